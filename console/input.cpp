@@ -1,0 +1,48 @@
+#include "input.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+
+#include "console.h"
+
+namespace input {
+
+void endOfInput() {
+    std::cout << std::endl;
+    console::system("pause");
+    std::exit(0);
+}
+
+int number(const char* prompt, const char* notANumber, int low, int high, const char* outOfRange) {
+    for (;;) {
+        std::cout << prompt;
+        int value = 0;
+        if (std::cin >> value) {
+            if (value >= low && value <= high) return value;
+            std::cout << outOfRange;
+            continue;
+        }
+        // A failed read that reached the end has nothing more to offer; anything
+        // else was unreadable text, whose line is dropped before asking again.
+        if (std::cin.eof()) endOfInput();
+        std::cin.clear();
+        std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        std::cout << notANumber;
+    }
+}
+
+char answer(const char* prompt) {
+    std::cout << prompt;
+    char ose = 0;
+    if (!(std::cin >> ose)) endOfInput();
+    return ose;
+}
+
+std::string word() {
+    std::string text;
+    if (!(std::cin >> text)) endOfInput();
+    return text;
+}
+
+}  // namespace input

@@ -1,0 +1,42 @@
+// A stand-in for the console services, for tests. Instead of acting, every
+// service writes a visible marker into the output, where the real one would
+// have had its effect, and the clock never moves. So a run is an exact,
+// repeatable transcript that never waits for a key or for time to pass.
+#include <iostream>
+
+#include "console.h"
+
+namespace console {
+
+namespace {
+
+// Any fixed moment serves; this one is 2001-09-09 01:46:40 UTC.
+const std::time_t fixedClock = 1000000000;
+
+void marker(const char* what, const char* detail = nullptr) {
+    std::cout << "[[" << what;
+    if (detail) std::cout << ' ' << detail;
+    std::cout << "]]";
+}
+
+}  // namespace
+
+void system(const char* command) {
+    marker(command);
+    std::cout.flush();
+}
+
+void SetConsoleOutputCP(unsigned codePage) { std::cout << "[[code page " << codePage << "]]"; }
+
+void setlocale(int, const char* name) { marker("locale", name); }
+
+void Sleep(unsigned milliseconds) { std::cout << "[[wait " << milliseconds << "]]" << std::flush; }
+
+void _sleep(unsigned milliseconds) { Sleep(milliseconds); }
+
+std::time_t time(std::time_t* timer) {
+    if (timer) *timer = fixedClock;
+    return fixedClock;
+}
+
+}  // namespace console

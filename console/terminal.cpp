@@ -1,0 +1,74 @@
+#include "terminal.h"
+
+#include <cstdlib>
+
+namespace console {
+
+const char* const resetColours = "\033[0m";
+
+namespace {
+
+// A console palette index (0 black, 1 blue, 2 green, 3 aqua, 4 red, 5 purple,
+// 6 yellow, 7 white, and 8 to F their bright forms) as an ANSI colour number.
+// The console counts blue as bit 0 and red as bit 2; ANSI counts them the
+// other way round.
+int ansiColour(int index) {
+    static const int swapped[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return swapped[index & 7];
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string colourSequence(const std::string& digits) {
+    if (digits.size() != 2) return "";
+    int background = hexDigit(digits[0]);
+    int foreground = hexDigit(digits[1]);
+    if (background < 0 || foreground < 0) return "";
+    int fg = (foreground & 8 ? 90 : 30) + ansiColour(foreground);
+    int bg = (background & 8 ? 100 : 40) + ansiColour(background);
+    return "\033[" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
+}
+
+// A title is shown by the terminal, so no control character may end the
+// sequence early or start another one.
+std::string titleSequence(const std::string& text) {
+    std::string shown;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) shown += c;
+    return "\033]0;" + shown + "\007";
+}
+
+bool startsWith(const std::string& text, const char* prefix, std::string& rest) {
+    std::string p(prefix);
+    if (text.compare(0, p.size(), p) != 0) return false;
+    rest = text.substr(p.size());
+    return true;
+}
+
+}  // namespace
+
+bool understandsControl(const Terminal& terminal) {
+    return terminal.isTerminal && !terminal.term.empty() && terminal.term != "dumb";
+}
+
+std::string controlSequence(const std::string& command, const Terminal& terminal) {
+    if (!understandsControl(terminal)) return "";
+    std::string rest;
+    if (command == "cls") return "\033[H\033[2J\033[3J";
+    if (startsWith(command, "title ", rest)) return titleSequence(rest);
+    if (startsWith(command, "color ", rest)) return terminal.noColor ? "" : colourSequence(rest);
+    if (startsWith(command, "mode ", rest)) {
+        // Only the width is asked for (xterm's resize request); rows stay.
+        int wanted = std::atoi(rest.c_str());
+        if (wanted <= 0 || (terminal.columns > 0 && terminal.columns >= wanted)) return "";
+        return "\033[8;;" + std::to_string(wanted) + "t";
+    }
+    return "";
+}
+
+}  // namespace console

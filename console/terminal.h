@@ -1,0 +1,30 @@
+// How a POSIX terminal is given the effects of the console commands. Kept apart
+// from the backend that writes them, so the choices can be tested without a
+// terminal.
+#pragma once
+
+#include <string>
+
+namespace console {
+
+struct Terminal {
+    bool isTerminal = false;  // standard output is a terminal
+    std::string term;         // the TERM variable; empty when unset
+    bool noColor = false;     // NO_COLOR is set to a non-empty value
+    int columns = 0;          // the terminal's width, 0 when unknown
+};
+
+// Whether control sequences may be written at all: only to a terminal that
+// understands them, so output in a file or a pipe stays plain text.
+bool understandsControl(const Terminal& terminal);
+
+// The control sequence that gives `command` its effect on `terminal`: "cls",
+// "title " + text, "color " + two hex digits, "mode 200". Empty where there is
+// nothing to write: not a terminal, an unknown command, colour refused by
+// NO_COLOR, a terminal already wide enough.
+std::string controlSequence(const std::string& command, const Terminal& terminal);
+
+// Puts the terminal's own colours back.
+extern const char* const resetColours;
+
+}  // namespace console
