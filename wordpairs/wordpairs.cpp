@@ -40,8 +40,10 @@ int broi_el(char mnov[][slot], int koe) {
     for (int j = 0; j < i;) {
         std::cout << " Wywedete duma za mnovestwo " << letter << ": ";
         std::string word = input::word();
-        // A refused word leaves its slot empty, to be asked for again; the words
-        // typed after it still go to the slots that follow.
+        // A refused word takes no slot: its slot is asked for again, and the next
+        // word typed, on the same line or a later one, fills it. The byte count
+        // matters too, since malformed text can pack any number of bytes into
+        // what counts as one character.
         if (characters(word) > dyl || word.size() >= sizeof mnov[j]) {
             std::cout << wordTooLong;
             continue;
