@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
@@ -7,6 +8,21 @@
 #include "console.h"
 
 namespace input {
+
+namespace {
+
+// A number is whole only if it ends where its word ends: "12" but not "1.5" or
+// "12abc", whose rest would otherwise be taken for the next answer.
+bool endsWord() {
+    int next = std::cin.peek();
+    if (next == std::char_traits<char>::eof()) {
+        std::cin.clear(std::cin.rdstate() & ~std::ios::failbit);
+        return true;
+    }
+    return std::isspace(next) != 0;
+}
+
+}  // namespace
 
 void endOfInput() {
     std::cout << std::endl;
@@ -18,7 +34,7 @@ int number(const char* prompt, const char* notANumber, int low, int high, const 
     for (;;) {
         std::cout << prompt;
         int value = 0;
-        if (std::cin >> value) {
+        if (std::cin >> value && endsWord()) {
             if (value >= low && value <= high) return value;
             std::cout << outOfRange;
             continue;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -31,9 +32,9 @@ std::string commandLine(const std::string& name, const std::string& in, const st
     std::string program = std::string("Z:") + PROGRAM_DIR + "/" + name + ".exe";
     for (char& c : program)
         if (c == '/') c = '\\';
-    return "\"" + program + "\" < " + in + " > " + out;
+    return "\"" + program + "\" < \"" + in + "\" > \"" + out + "\"";
 #else
-    return "'" + std::string(PROGRAM_DIR) + "/" + name + "' < " + in + " > " + out;
+    return "'" + std::string(PROGRAM_DIR) + "/" + name + "' < '" + in + "' > '" + out + "'";
 #endif
 }
 
@@ -42,7 +43,9 @@ std::string commandLine(const std::string& name, const std::string& in, const st
 ProgramRun runProgram(const std::string& name, const std::string& input) {
     // Tests run side by side in several processes; each run gets files of its own.
     static std::random_device entropy;
-    std::string stem = "run_program." + name + "." + std::to_string(entropy());
+    std::string stem = (std::filesystem::temp_directory_path() /
+                        ("run_program." + name + "." + std::to_string(entropy())))
+                           .string();
     std::string in = stem + ".in", out = stem + ".out";
     std::ofstream(in, std::ios::binary) << input;
 

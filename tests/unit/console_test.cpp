@@ -1,0 +1,120 @@
+// The console layer's own choices: the generator, what a POSIX terminal is
+// sent for each command, and the translation to code page 1251.
+#include "console.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "cp1251.h"
+#include "terminal.h"
+
+namespace {
+
+// The generator must be the classic one that the programs were written for, so
+// a seeded run draws the same numbers on every system.
+TEST(Generator, DrawsTheClassicSequence) {
+    console::srand(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
+    for (int value : expected) EXPECT_EQ(console::rand(), value);
+
+    console::srand(1000000000);
+    int first = console::rand();
+    console::srand(1000000000);
+    EXPECT_EQ(console::rand(), first);
+}
+
+TEST(Generator, StaysWithinItsRange) {
+    console::srand(12345);
+    for (int i = 0; i < 100000; ++i) {
+        int value = console::rand();
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, 32767);
+    }
+}
+
+console::Terminal terminal(const char* term, int columns = 80, bool noColor = false) {
+    console::Terminal t;
+    t.isTerminal = true;
+    t.term = term;
+    t.columns = columns;
+    t.noColor = noColor;
+    return t;
+}
+
+struct SequenceCase {
+    const char* command;
+    console::Terminal where;
+    const char* expected;
+};
+
+TEST(TerminalSequences, GiveEachCommandItsEffect) {
+    console::Terminal pipe = terminal("xterm-256color");
+    pipe.isTerminal = false;
+    const SequenceCase cases[] = {
+        {"cls", terminal("xterm"), "\033[H\033[2J\033[3J"},
+        {"title Меню", terminal("xterm"), "\033]0;Меню\007"},
+        // A title cannot smuggle in a control sequence of its own.
+        {"title a\007b\033[31mc\n", terminal("xterm"), "\033]0;ab[31mc\007"},
+        // Background first, then text: console blue is bit 0, ANSI blue bit 2.
+        {"color FA", terminal("xterm"), "\033[92;107m"},
+        {"color EC", terminal("xterm"), "\033[91;103m"},
+        {"color AF", terminal("xterm"), "\033[97;102m"},
+        {"color 0F", terminal("xterm"), "\033[97;40m"},
+        {"color 14", terminal("xterm"), "\033[31;44m"},
+        {"color 0f", terminal("xterm"), "\033[97;40m"},
+        {"color 0G", terminal("xterm"), ""},
+        {"color F", terminal("xterm"), ""},
+        {"color FA", terminal("xterm", 80, true), ""},
+        {"cls", terminal("xterm", 80, true), "\033[H\033[2J\033[3J"},
+        {"mode 200", terminal("xterm", 80), "\033[8;;200t"},
+        {"mode 200", terminal("xterm", 0), "\033[8;;200t"},
+        {"mode 200", terminal("xterm", 200), ""},
+        {"mode 200", terminal("xterm", 240), ""},
+        {"pause", terminal("xterm"), ""},
+        {"del *", terminal("xterm"), ""},
+        // Nothing reaches a file, a pipe or a terminal that cannot take it.
+        {"cls", pipe, ""},
+        {"color FA", pipe, ""},
+        {"title x", pipe, ""},
+        {"mode 200", pipe, ""},
+        {"cls", terminal("dumb"), ""},
+        {"color FA", terminal(""), ""},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " with TERM=" + c.where.term);
+        EXPECT_EQ(console::controlSequence(c.command, c.where), c.expected);
+    }
+}
+
+TEST(Cp1251, TranslatesCyrillicAndKeepsAscii) {
+    EXPECT_EQ(console::cp1251FromUtf8("Aa 1.\n"), "Aa 1.\n");
+    EXPECT_EQ(console::cp1251FromUtf8("АБВабвЯя"), "\xC0\xC1\xC2\xE0\xE1\xE2\xDF\xFF");
+    EXPECT_EQ(console::cp1251FromUtf8("Ёё№€"), "\xA8\xB8\xB9\x88");
+    // What the code page cannot show becomes a question mark, once per character.
+    EXPECT_EQ(console::cp1251FromUtf8("a\xE4\xB8\xAD"
+                                      "b"),
+              "a?b");
+    EXPECT_EQ(console::cp1251FromUtf8("a\xF0\x9F\x98\x80"
+                                      "b"),
+              "a?b");
+    // Broken UTF-8: a lone continuation byte, a sequence cut short.
+    EXPECT_EQ(console::cp1251FromUtf8("a\x80"
+                                      "b"),
+              "a?b");
+    EXPECT_EQ(console::cp1251FromUtf8("a\xD0"
+                                      "b"),
+              "a?b");
+}
+
+TEST(Cp1251, HoldsASequenceSplitBetweenWrites) {
+    std::stringbuf sink;
+    console::Cp1251Buf buf(&sink);
+    std::ostream out(&buf);
+    const std::string word = "Числото";
+    for (char c : word) out << c << std::flush;
+    EXPECT_EQ(sink.str(), "\xD7\xE8\xF1\xEB\xEE\xF2\xEE");
+}
+
+}  // namespace
