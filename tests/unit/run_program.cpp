@@ -32,7 +32,9 @@ std::string commandLine(const std::string& name, const std::string& in, const st
     std::string program = std::string("Z:") + PROGRAM_DIR + "/" + name + ".exe";
     for (char& c : program)
         if (c == '/') c = '\\';
-    return "\"" + program + "\" < \"" + in + "\" > \"" + out + "\"";
+    // The interpreter drops the first and the last quote of a command line that
+    // holds several quoted parts, hence the outer pair.
+    return "\"\"" + program + "\" < \"" + in + "\" > \"" + out + "\"\"";
 #else
     return "'" + std::string(PROGRAM_DIR) + "/" + name + "' < '" + in + "' > '" + out + "'";
 #endif
