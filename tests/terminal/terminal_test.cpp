@@ -1,0 +1,333 @@
+// The real programs in a real terminal, as a person meets them. Each test starts
+// a tmux server of its own, on a socket of its own, with a shell in an 80 by 50
+// pane; it types with send-keys and reads the screen as tmux keeps it. What the
+// pane shows is what the terminal made of the program's bytes: the key wait of
+// "pause", the control sequences of "cls", "title", "color" and "mode", and the
+// state the terminal is left in when the program ends or is interrupted.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+const char sessionName[] = "term";
+const char marker[] = "plain-text-marker";
+// Long enough for the programs built with sanitizers on a busy machine.
+const Seconds appearWithin{20.0};
+const auto pollEvery = std::chrono::milliseconds(100);
+// Should a test die before it can stop its server, the shell in the pane is
+// killed after this many seconds, which closes the pane and ends the server.
+const int shellLifetime = 90;
+
+std::string shellQuoted(const std::string& text) {
+    std::string result = "'";
+    for (char c : text) result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+std::string runCommand(const std::string& command) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    ::pclose(pipe);
+    return output;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        // The pane pads nothing, but a line may end in the program's own blank.
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool hasLine(const std::string& screen, const std::string& wanted) {
+    for (const std::string& line : linesOf(screen))
+        if (line == wanted) return true;
+    return false;
+}
+
+bool contains(const std::string& screen, const std::string& text) {
+    return screen.find(text) != std::string::npos;
+}
+
+// The shell in the pane runs each program as `./name; echo "status=$?"`, so a
+// status with its number stands on screen once the program has ended.
+bool hasEnded(const std::string& screen) {
+    return std::regex_search(screen, std::regex("status=[0-9]"));
+}
+
+bool hasWord(const std::string& screen, const std::string& word) {
+    std::istringstream words(screen);
+    for (std::string w; words >> w;)
+        if (w == word) return true;
+    return false;
+}
+
+// One pane in a tmux server that belongs to this test alone. The server never
+// reads the test's own standard input (CI closes it) and sees neither a tmux
+// the test may run inside nor the user's configuration.
+class Terminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::random_device entropy;
+        socket_ = (std::filesystem::temp_directory_path() /
+                   ("terminal_test." + std::to_string(::getpid()) + "." +
+                    std::to_string(entropy()) + ".sock"))
+                      .string();
+        std::string shell = "env PS1='$ ' timeout --foreground -s KILL " +
+                            std::to_string(shellLifetime) + " /bin/sh";
+        std::string started = tmux("new-session -d -x 80 -y 50 -s " + std::string(sessionName) +
+                                   " -c " + shellQuoted(PROGRAM_DIR) + " " + shellQuoted(shell));
+        ASSERT_TRUE(waitFor([](const std::string& s) { return contains(s, "$"); }))
+            << "no shell prompt in the pane: " << started << screen();
+    }
+
+    void TearDown() override {
+        tmux("kill-server");
+        std::filesystem::remove(socket_);
+    }
+
+    std::string tmux(const std::string& arguments) {
+        return runCommand(
+            "env -u TMUX -u TMUX_PANE -u NO_COLOR TERM=xterm-256color LANG=C.UTF-8 "
+            "LC_ALL=C.UTF-8 " +
+            shellQuoted(TMUX_PROGRAM) + " -u -f /dev/null -S " + shellQuoted(socket_) + " " +
+            arguments + " </dev/null 2>&1");
+    }
+
+    void type(const std::string& text) {
+        tmux("send-keys -t " + std::string(sessionName) + " -l -- " + shellQuoted(text));
+    }
+
+    void press(const std::string& key) {
+        tmux("send-keys -t " + std::string(sessionName) + " " + key);
+    }
+
+    // A command line for the shell in the pane, ended with Enter.
+    void enter(const std::string& line) {
+        type(line);
+        press("Enter");
+    }
+
+    // The visible screen; `joined` puts lines the terminal wrapped back together.
+    std::string screen(bool joined = false) {
+        return tmux("capture-pane -p " + std::string(joined ? "-J " : "") + "-t " + sessionName);
+    }
+
+    // One line of the screen with its colours and attributes as SGR sequences,
+    // starting from the terminal's own colours.
+    std::string colouredLine(size_t row) {
+        std::string n = std::to_string(row);
+        std::string line = tmux("capture-pane -p -e -S " + n + " -E " + n + " -t " + sessionName);
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        return line;
+    }
+
+    std::string paneFormat(const std::string& format) {
+        std::string value =
+            tmux("display-message -p -t " + std::string(sessionName) + " " + shellQuoted(format));
+        if (!value.empty() && value.back() == '\n') value.pop_back();
+        return value;
+    }
+
+    template <typename Condition>
+    bool waitFor(Condition condition, Seconds within = appearWithin) {
+        Clock::time_point deadline =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(within);
+        do {
+            if (condition(screen())) return true;
+            std::this_thread::sleep_for(pollEvery);
+        } while (Clock::now() < deadline);
+        return condition(screen());
+    }
+
+    bool waitForText(const std::string& text, Seconds within = appearWithin) {
+        return waitFor([&](const std::string& s) { return contains(s, text); }, within);
+    }
+
+    bool waitForLine(const std::string& line, Seconds within = appearWithin) {
+        return waitFor([&](const std::string& s) { return hasLine(s, line); }, within);
+    }
+
+    // The program must not end within `hold`.
+    bool stillRunningAfter(Seconds hold) { return !waitFor(hasEnded, hold); }
+
+    // The keyboard is back in the mode a shell needs: whole lines, typed text
+    // shown as it is typed.
+    void expectLineModeWithEcho() {
+        enter("stty -a; echo " + std::string(marker));
+        ASSERT_TRUE(waitForLine(marker)) << screen();
+        std::string modes = screen(true);
+        EXPECT_TRUE(hasWord(modes, "icanon") && hasWord(modes, "echo") &&
+                    !hasWord(modes, "-icanon") && !hasWord(modes, "-echo"))
+            << modes;
+    }
+
+    // Text the shell writes after the program stands in the terminal's own
+    // colours: the marker line carries no colour or attribute at all.
+    void expectOwnColoursForMarker() {
+        std::vector<std::string> lines = linesOf(screen());
+        size_t row = lines.size();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == marker) row = i;
+        ASSERT_LT(row, lines.size()) << "no marker line:\n" << screen();
+        EXPECT_EQ(colouredLine(row), marker);
+    }
+
+private:
+    std::string socket_;
+};
+
+TEST_F(Terminal, AnyofWaitsForOneKeyAtTheEndAndGivesTheTerminalBack) {
+    enter("./anyof; echo \"status=$?\"");
+    ASSERT_TRUE(waitForText("Wywedete broi elementi w mnovestwo A [10..15]:")) << screen();
+    enter("5");
+    ASSERT_TRUE(waitForText("She wywevdate li drugi danni <y/n>:")) << screen();
+    std::string pass = screen();
+    EXPECT_TRUE(contains(pass, " Generiram 5 broq razlichni sluchajni chisla za mnovestwo A:"))
+        << pass;
+    EXPECT_TRUE(contains(pass, " Generiram 4 broq razlichni sluchajni chisla za mnovestwo B:"))
+        << pass;
+    EXPECT_TRUE(contains(pass, "   Obsho: ")) << pass;
+
+    enter("n");
+    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    // The pause holds the program until a key comes; Enter is not needed.
+    EXPECT_TRUE(stillRunningAfter(Seconds(1.5))) << screen();
+    type("x");
+    ASSERT_TRUE(waitForLine("status=0")) << screen();
+    // The key went to the pause, not to the shell that comes after it.
+    EXPECT_FALSE(hasLine(screen(), "$ x")) << screen();
+    expectLineModeWithEcho();
+}
+
+TEST_F(Terminal, LottoplayShowsItsCyrillicMenuAndTitleAndSurvivesCtrlC) {
+    enter("./lottoplay; echo \"status=$?\"");
+    ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
+    std::vector<std::string> menu = linesOf(screen());
+    // "cls" cleared the command line away: the menu starts at the top, after
+    // its empty line, each line indented by a tab and a blank.
+    ASSERT_GE(menu.size(), 9u);
+    EXPECT_EQ(menu[0], "");
+    EXPECT_EQ(menu[1], "         Меню за избор:");
+    EXPECT_EQ(menu[2], "");
+    EXPECT_EQ(menu[3], "         1. Генериране на серия от лотарийни числа.");
+    EXPECT_EQ(menu[4], "         2. Сортиране на числата във възходящ ред.");
+    EXPECT_EQ(menu[5], "         3. Преглед на щастливите числа.");
+    EXPECT_EQ(menu[6], "         4. Изход.");
+    EXPECT_EQ(menu[7], "         Вашият избор:");
+    // tmux may or may not keep the title's closing blank.
+    std::string title = paneFormat("#{pane_title}");
+    EXPECT_TRUE(title == "Програма за генериране на виртуални лотарийни числа. " ||
+                title == "Програма за генериране на виртуални лотарийни числа.")
+        << "[" << title << "]";
+
+    // The lucky numbers of the empty series, before any generation.
+    enter("3");
+    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    std::string lucky = screen();
+    EXPECT_TRUE(hasLine(lucky, " Извеждане на щастливите лотарийни числа и техния брой!")) << lucky;
+    EXPECT_TRUE(hasLine(lucky, " Няма щастливи числа!")) << lucky;
+    EXPECT_TRUE(hasLine(lucky, " Броят на щастливите числа е: 0")) << lucky;
+    title = paneFormat("#{pane_title}");
+    EXPECT_TRUE(
+        title == "Функция за намиране на щастливи числа и извеждане поредните номера и броя им. " ||
+        title == "Функция за намиране на щастливи числа и извеждане поредните номера и броя им.")
+        << "[" << title << "]";
+    // The operation's colours are in force (light green background, bright
+    // white text), so what follows shows that they were taken back.
+    std::vector<std::string> lines = linesOf(lucky);
+    size_t row = 0;
+    while (row < lines.size() && !contains(lines[row], "Няма щастливи числа!")) ++row;
+    ASSERT_LT(row, lines.size()) << lucky;
+    std::string coloured = colouredLine(row);
+    EXPECT_TRUE(contains(coloured, "\033[102m") || contains(coloured, ";102m")) << coloured;
+    EXPECT_TRUE(contains(coloured, "\033[97m") || contains(coloured, "\033[97;")) << coloured;
+
+    // Ctrl-C during the pause ends the program by the signal, as the shell
+    // reports it, and leaves a terminal that works as before.
+    press("C-c");
+    enter("echo \"after=$?\"");
+    ASSERT_TRUE(waitForText("after=130")) << screen();
+    expectLineModeWithEcho();
+    expectOwnColoursForMarker();
+}
+
+TEST_F(Terminal, SpanfindShowsTheDiameterForTenSecondsAndEndsByItself) {
+    const std::string diameter = " Maksimalna razlika - diametyr na mnovestwoto: 152";
+    Clock::time_point started = Clock::now();
+    enter("./spanfind; echo \"status=$?\"");
+    ASSERT_TRUE(waitForText(diameter)) << screen();
+    Clock::time_point shown = Clock::now();
+    EXPECT_FALSE(hasEnded(screen())) << screen();
+    EXPECT_TRUE(hasLine(screen(), " Minimalen element w mnovestwoto -71")) << screen();
+    EXPECT_TRUE(hasLine(screen(), " Maksimalen element w mnovestwoto 81")) << screen();
+
+    // No key is waited for: the program ends on its own, and the diameter line
+    // has no line break of its own, so the shell's line follows it.
+    ASSERT_TRUE(waitForText(diameter + "status=0", Seconds(20.0))) << screen();
+    Clock::time_point ended = Clock::now();
+    EXPECT_GE(Seconds(ended - shown).count(), 9.0);
+    EXPECT_LE(Seconds(ended - started).count(), 15.0);
+}
+
+// Numbers in a line of the list, or none when the line holds anything else.
+std::vector<int> numbersOf(const std::string& line) {
+    std::vector<int> numbers;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+        if (word.find_first_not_of("0123456789") != std::string::npos) return {};
+        numbers.push_back(std::stoi(word));
+    }
+    return numbers;
+}
+
+TEST_F(Terminal, PrimemarksAsksForWideColumnsAndWorksWithoutThem) {
+    enter("./primemarks; echo \"status=$?\"");
+    const std::string prompt = "Enter a value from 1 to 1023 (-1 to end):";
+    ASSERT_TRUE(waitForText(prompt)) << screen();
+
+    // The list as the terminal wrapped it, put back into lines: nine of 18
+    // primes and a last one of 10, from 2 to 1021. In a pane that took the
+    // width of 200 the lines need no joining.
+    int width = std::stoi(paneFormat("#{pane_width}"));
+    std::vector<std::vector<int>> list;
+    for (const std::string& line : linesOf(screen(width < 200)))
+        if (!numbersOf(line).empty()) list.push_back(numbersOf(line));
+    ASSERT_EQ(list.size(), 10u) << "width " << width << ":\n" << screen();
+    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(list[i].size(), 18u) << "line " << i + 1;
+    EXPECT_EQ(list[9].size(), 10u);
+    EXPECT_EQ(list[0].front(), 2);
+    EXPECT_EQ(list[9].back(), 1021);
+
+    enter("7");
+    ASSERT_TRUE(waitForLine("7 is a prime number")) << screen();
+    enter("961");
+    ASSERT_TRUE(waitForLine("961 is not a prime number")) << screen();
+    enter("-1");
+    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    EXPECT_FALSE(hasEnded(screen())) << screen();
+    type(" ");
+    ASSERT_TRUE(waitForLine("status=0")) << screen();
+}
+
+}  // namespace
