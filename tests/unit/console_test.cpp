@@ -89,23 +89,21 @@ TEST(TerminalSequences, GiveEachCommandItsEffect) {
 }
 
 TEST(Cp1251, TranslatesCyrillicAndKeepsAscii) {
-    EXPECT_EQ(console::cp1251FromUtf8("Aa 1.\n"), "Aa 1.\n");
-    EXPECT_EQ(console::cp1251FromUtf8("АБВабвЯя"), "\xC0\xC1\xC2\xE0\xE1\xE2\xDF\xFF");
-    EXPECT_EQ(console::cp1251FromUtf8("Ёё№€"), "\xA8\xB8\xB9\x88");
-    // What the code page cannot show becomes a question mark, once per character.
-    EXPECT_EQ(console::cp1251FromUtf8("a\xE4\xB8\xAD"
-                                      "b"),
-              "a?b");
-    EXPECT_EQ(console::cp1251FromUtf8("a\xF0\x9F\x98\x80"
-                                      "b"),
-              "a?b");
-    // Broken UTF-8: a lone continuation byte, a sequence cut short.
-    EXPECT_EQ(console::cp1251FromUtf8("a\x80"
-                                      "b"),
-              "a?b");
-    EXPECT_EQ(console::cp1251FromUtf8("a\xD0"
-                                      "b"),
-              "a?b");
+    const struct {
+        const char* utf8;
+        const char* cp1251;
+    } cases[] = {
+        {"Aa 1.\n", "Aa 1.\n"},
+        {"АБВабвЯя", "\xC0\xC1\xC2\xE0\xE1\xE2\xDF\xFF"},
+        {"Ёё№€", "\xA8\xB8\xB9\x88"},
+        // What the code page cannot show becomes one question mark per character.
+        {"a\xE4\xB8\xADz", "a?z"},
+        {"a\xF0\x9F\x98\x80z", "a?z"},
+        // Broken UTF-8: a lone continuation byte, a sequence cut short.
+        {"a\x80z", "a?z"},
+        {"a\xD0z", "a?z"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(console::cp1251FromUtf8(c.utf8), c.cp1251) << c.utf8;
 }
 
 TEST(Cp1251, HoldsASequenceSplitBetweenWrites) {
