@@ -106,6 +106,7 @@ async function showSources(program, container) {
     const text = await response.text();
     code.innerHTML = hljs.highlight(text, { language: 'cpp' }).value;
   }
+  container.dataset.complete = '';
 }
 
 let current = null; // { terminal, session }
@@ -146,6 +147,7 @@ function showProgram(program) {
   terminal.open(host);
   terminal.focus();
   current = { terminal, session: null };
+  record.terminal = terminal;
 
   const run = async () => {
     if (current.session) current.session.dispose();
@@ -207,6 +209,7 @@ function showProgram(program) {
       printErr: (text) => console.warn(text),
     }).then((m) => {
       instance = m;
+      record.startedAt = performance.now();
       session.setState('running');
       let result;
       try {

@@ -48,6 +48,7 @@ export class Session {
   }
 
   setState(state) {
+    if (state === 'ended') record.endedAt = performance.now();
     record.state = state;
     if (state === 'reading' || state === 'pause') record.waits += 1;
   }
