@@ -162,6 +162,7 @@ function showProgram(program) {
     record.chunks = [];
     record.status = null;
     record.state = 'loading';
+    record.startedAt = record.firstWaitAt = record.endedAt = null;
 
     const session = new Session(terminal, {
       onTitle: (text) => {
@@ -190,6 +191,7 @@ function showProgram(program) {
     const { factory, module } = await loadProgram(program.name);
     if (current?.session !== session) return;
     let instance = null;
+    record.loadedAt = performance.now();
     const end = (status, error) => {
       if (error) console.error(`${program.name}:`, error);
       session.finished(status, error);

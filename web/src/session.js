@@ -17,6 +17,12 @@ export const record = {
   waits: 0,
   chunks: [],
   status: null,
+  // performance.now() when the module was asked for, when main started, when
+  // the program first waited for the user, and when it ended.
+  loadedAt: null,
+  startedAt: null,
+  firstWaitAt: null,
+  endedAt: null,
   text() {
     const all = new Uint8Array(this.chunks.reduce((n, c) => n + c.length, 0));
     let at = 0;
@@ -49,6 +55,8 @@ export class Session {
 
   setState(state) {
     if (state === 'ended') record.endedAt = performance.now();
+    if ((state === 'reading' || state === 'pause') && record.firstWaitAt === null)
+      record.firstWaitAt = performance.now();
     record.state = state;
     if (state === 'reading' || state === 'pause') record.waits += 1;
   }
