@@ -15,8 +15,9 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const site = path.join(root, 'build', 'web', 'site');
 const native = path.join(root, 'build', 'default', 'bin');
 const loads = Number(process.argv[2] ?? 10);
+// spanfind asks nothing: it writes its results and waits 10 s before it ends.
 const programs = fs.readdirSync(path.join(site, 'programs')).filter((f) => f.endsWith('.wasm'))
-  .map((f) => f.slice(0, -5)).sort();
+  .map((f) => f.slice(0, -5)).filter((p) => p !== 'spanfind').sort();
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -80,10 +81,12 @@ for (const program of programs) {
     const times = await page.waitForFunction(() => {
       const r = window.consoleRecord;
       if (!r || r.firstWaitAt === null) return false;
-      const last = r.text().split('\n').pop().trimEnd();
+      // Compared without white space: the terminal shows a tab as spaces.
+      const squeeze = (text) => text.replace(/\s+/g, '');
+      const last = squeeze(r.text().split('\n').pop());
       const buffer = r.terminal.buffer.active;
       const line = buffer.getLine(buffer.cursorY + buffer.viewportY).translateToString(true);
-      if (!line.trimEnd().endsWith(last)) return false;
+      if (!squeeze(line).endsWith(last)) return false;
       return { shown: performance.now(), load: r.firstWaitAt - r.loadedAt, main: r.firstWaitAt - r.startedAt, text: r.text() };
     }, null, { polling: 'raf', timeout: 20000 }).then((h) => h.jsonValue());
     toPrompt.push(times.shown);
@@ -96,6 +99,7 @@ for (const program of programs) {
   if (fs.existsSync(path.join(native, program))) {
     for (let i = 0; i < loads; i++) nativeTimes.push(await nativeToPrompt(program, prompt));
   }
+  console.error(`${program}: done`);
   const own = ['js', 'wasm'].map((ext) => path.join(site, 'programs', `${program}.${ext}`));
   rows.push({
     program,

@@ -59,7 +59,11 @@ for (const program of programs) {
     fs.copyFileSync(path.join(root, source), path.join(out, 'sources', source));
   }
 }
-fs.copyFileSync(path.join(here, 'index.html'), path.join(out, 'index.html'));
+const page = fs.readFileSync(path.join(here, 'index.html'), 'utf8');
+fs.writeFileSync(
+  path.join(out, 'index.html'),
+  page.replace('PROGRAM_NAMES', JSON.stringify(programs.map((p) => p.name))),
+);
 
 await build({
   entryPoints: { app: path.join(here, 'src', 'main.js') },

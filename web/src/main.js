@@ -91,8 +91,10 @@ function loadScript(src) {
 // every run then starts a fresh instance from them.
 function loadProgram(name) {
   if (!loaded.has(name)) {
-    const module = WebAssembly.compileStreaming(fetch(`programs/${name}.wasm`));
-    const factory = loadScript(`programs/${name}.js`).then(() => window.createProgram);
+    const early = window.earlyProgram?.name === name ? window.earlyProgram : null;
+    const module = early?.module ?? WebAssembly.compileStreaming(fetch(`programs/${name}.wasm`));
+    const script = early?.script ?? loadScript(`programs/${name}.js`);
+    const factory = script.then(() => window.createProgram);
     loaded.set(name, Promise.all([factory, module]).then(([f, m]) => ({ factory: f, module: m })));
   }
   return loaded.get(name);
