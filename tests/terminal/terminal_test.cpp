@@ -139,6 +139,34 @@ protected:
     // back off the title stack.
     void expectShellTitle() { EXPECT_EQ(paneFormat("#{pane_title}"), shellTitle_); }
 
+    // Runs one pass of anyof with `commandLine` and answers "n", up to its
+    // final pause.
+    void anyofToItsPause(const std::string& commandLine) {
+        enter(commandLine);
+        ASSERT_TRUE(waitForText("mnovestwo A [10..15]:")) << screen();
+        enter("5");
+        ASSERT_TRUE(waitForText("<y/n>:")) << screen();
+        enter("n");
+        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    }
+
+    // Starts lottoplay and chooses its lucky numbers, up to the pause after
+    // them, with the operation's colours and title in force.
+    void lottoplayToTheLuckyPause(const std::string& commandLine) {
+        enter(commandLine);
+        ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
+        enter("3");
+        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    }
+
+    // From lottoplay's menu: leave, and end the final pause with a key.
+    void leaveLottoplay() {
+        ASSERT_TRUE(waitForText("Меню за избор:")) << screen();
+        enter("4");
+        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+        type("k");
+    }
+
     // Everything a program changes in the terminal is given back.
     void expectTerminalGivenBack() {
         expectLineModeWithEcho();
@@ -389,12 +417,7 @@ TEST_F(Terminal, APauseTakesAWholeKeyAndLeavesNothingForTheShell) {
     for (const auto& key : keys) {
         SCOPED_TRACE(key.name);
         enter("clear");
-        enter(anyofPass);
-        ASSERT_TRUE(waitForText("mnovestwo A [10..15]:")) << screen();
-        enter("5");
-        ASSERT_TRUE(waitForText("<y/n>:")) << screen();
-        enter("n");
-        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+        anyofToItsPause(anyofPass);
         if (key.literal)
             type(key.keys);
         else
@@ -440,10 +463,7 @@ TEST_F(Terminal, KeysTypedBeforeAPauseDoNotEndIt) {
         waitFor([](const std::string& s) { return !contains(s, "Число [  4]="); }, Seconds(1.5)))
         << screen();
     type("k");
-    ASSERT_TRUE(waitForText("Меню за избор:")) << screen();
-    enter("4");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
-    type("k");
+    leaveLottoplay();
     ASSERT_TRUE(waitForLine("status=0")) << screen();
 }
 
@@ -452,10 +472,7 @@ TEST_F(Terminal, KeysTypedBeforeAPauseDoNotEndIt) {
 // gives back the key mode, colours, title and width.
 TEST_F(Terminal, LottoplayEndsNormallyAndGivesTheTerminalBack) {
     record();
-    enter("./lottoplay; echo \"status=$?\"");
-    ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
-    enter("3");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    lottoplayToTheLuckyPause("./lottoplay; echo \"status=$?\"");
     press("Up");
     ASSERT_TRUE(waitForText("Меню за избор:")) << screen();
     type("2");
@@ -465,10 +482,7 @@ TEST_F(Terminal, LottoplayEndsNormallyAndGivesTheTerminalBack) {
     ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
     EXPECT_FALSE(contains(screen(), "Грешка")) << screen();
     type("ж");
-    ASSERT_TRUE(waitForText("Меню за избор:")) << screen();
-    enter("4");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
-    type("k");
+    leaveLottoplay();
     ASSERT_TRUE(waitForLine("status=0")) << screen();
     expectTerminalGivenBack();
     // The pane is 80 columns wide; 200 were asked for, then 80 again.
@@ -479,10 +493,7 @@ TEST_F(Terminal, LottoplayEndsNormallyAndGivesTheTerminalBack) {
 }
 
 TEST_F(Terminal, CtrlZGivesTheTerminalBackAndFgPutsThePauseBack) {
-    enter("./lottoplay; echo \"status=$?\"");
-    ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
-    enter("3");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    lottoplayToTheLuckyPause("./lottoplay; echo \"status=$?\"");
     press("C-z");
     expectTerminalGivenBack();
 
@@ -494,21 +505,13 @@ TEST_F(Terminal, CtrlZGivesTheTerminalBackAndFgPutsThePauseBack) {
         return contains(paneFormat("#{pane_title}"), "щастливи числа");
     })) << paneFormat("#{pane_title}");
     type("k");
-    ASSERT_TRUE(waitForText("Меню за избор:")) << screen();
-    enter("4");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
-    type("k");
+    leaveLottoplay();
     ASSERT_TRUE(waitForLine("status=0")) << screen();
     expectTerminalGivenBack();
 }
 
 TEST_F(Terminal, CtrlCAtTheOnlyPauseOfAProgramGivesTheKeyModeBack) {
-    enter(anyofPass);
-    ASSERT_TRUE(waitForText("mnovestwo A [10..15]:")) << screen();
-    enter("5");
-    ASSERT_TRUE(waitForText("<y/n>:")) << screen();
-    enter("n");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    anyofToItsPause(anyofPass);
     press("C-c");
     // The shell gives up the rest of its command line after Ctrl-C.
     enter("echo \"after=$?\"");
@@ -517,12 +520,7 @@ TEST_F(Terminal, CtrlCAtTheOnlyPauseOfAProgramGivesTheKeyModeBack) {
 }
 
 TEST_F(Terminal, AnIgnoredCtrlCStaysIgnored) {
-    enter("sh -c \"trap '' INT; exec ./anyof\"; echo \"status=$?\"");
-    ASSERT_TRUE(waitForText("mnovestwo A [10..15]:")) << screen();
-    enter("5");
-    ASSERT_TRUE(waitForText("<y/n>:")) << screen();
-    enter("n");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    anyofToItsPause("sh -c \"trap '' INT; exec ./anyof\"; echo \"status=$?\"");
     press("C-c");
     EXPECT_TRUE(stillRunningAfter(Seconds(1.5))) << screen();
     type("k");
@@ -537,10 +535,7 @@ TEST_F(Terminal, SigtermAndSighupDuringAPauseGiveTheTerminalBack) {
     record();
     for (const auto& s : signals) {
         SCOPED_TRACE(s.signal);
-        enter("clear; ./lottoplay; echo \"status=$?\"");
-        ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
-        enter("3");
-        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+        lottoplayToTheLuckyPause("clear; ./lottoplay; echo \"status=$?\"");
         std::string before = recorded();
         signalProgram(s.signal, "lottoplay");
         ASSERT_TRUE(waitForLine(s.status)) << screen();
