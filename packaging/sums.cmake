@@ -4,10 +4,10 @@
 set(dir ${CPACK_OUTPUT_FILE_PREFIX})
 set(version ${CPACK_PACKAGE_VERSION})
 
+set(top ${CPACK_PACKAGE_NAME}-${version}-web)
 if(CPACK_RELEASE_WEB_SITE_DIR AND EXISTS ${CPACK_RELEASE_WEB_SITE_DIR}/index.html)
   # One top folder, sorted names, the commit's date, no owner: the same bytes
   # from every build of one commit.
-  set(top ${CPACK_PACKAGE_NAME}-${version}-web)
   get_filename_component(parent ${CPACK_RELEASE_WEB_SITE_DIR} DIRECTORY)
   get_filename_component(site ${CPACK_RELEASE_WEB_SITE_DIR} NAME)
   execute_process(
@@ -19,8 +19,12 @@ if(CPACK_RELEASE_WEB_SITE_DIR AND EXISTS ${CPACK_RELEASE_WEB_SITE_DIR}/index.htm
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "Could not archive the web edition from ${CPACK_RELEASE_WEB_SITE_DIR}")
   endif()
-elseif(CPACK_RELEASE_WEB_SITE_DIR)
-  message(STATUS "No web edition archived: ${CPACK_RELEASE_WEB_SITE_DIR} holds no built site")
+else()
+  # An archive left from an earlier build is not this release's.
+  file(REMOVE ${dir}/${top}.tar.gz)
+  if(CPACK_RELEASE_WEB_SITE_DIR)
+    message(STATUS "No web edition archived: ${CPACK_RELEASE_WEB_SITE_DIR} holds no built site")
+  endif()
 endif()
 
 # The package CPack has just made is still in its working folder
