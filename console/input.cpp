@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "console.h"
+#include "streams.h"
 
 namespace input {
 
@@ -25,6 +26,7 @@ bool endsWord() {
 }  // namespace
 
 void endOfInput() {
+    console::ensureInput();
     std::cout << std::endl;
     console::system("pause");
     std::exit(0);
@@ -33,6 +35,7 @@ void endOfInput() {
 int number(const char* prompt, const char* notANumber, int low, int high, const char* outOfRange) {
     for (;;) {
         std::cout << prompt;
+        console::ensureOutput();
         int value = 0;
         if (std::cin >> value && endsWord()) {
             if (value >= low && value <= high) return value;
@@ -48,14 +51,15 @@ int number(const char* prompt, const char* notANumber, int low, int high, const 
     }
 }
 
+// The answer is the word typed, told by its first character: "yes" is "y",
+// and its "es" is not left over to be read as the next answer.
 char answer(const char* prompt) {
     std::cout << prompt;
-    char ose = 0;
-    if (!(std::cin >> ose)) endOfInput();
-    return ose;
+    return word()[0];
 }
 
 std::string word() {
+    console::ensureOutput();
     std::string text;
     if (!(std::cin >> text)) endOfInput();
     return text;

@@ -19,7 +19,8 @@ namespace input {
 int number(const char* prompt, const char* notANumber, int low = INT_MIN, int high = INT_MAX,
            const char* outOfRange = "");
 
-// Writes `prompt` and reads one character, skipping leading whitespace.
+// Writes `prompt` and reads one answer: the first character of the next word
+// (leading whitespace skipped); the rest of that word is dropped.
 char answer(const char* prompt);
 
 // Reads one word: leading whitespace is skipped and the characters up to the next

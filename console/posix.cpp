@@ -1,8 +1,11 @@
 // The console services on a POSIX terminal. Nothing is handed to a shell: each
 // command the programs use is given its effect directly, with control sequences
 // where the output is a terminal that understands them and with nothing where it
-// is a file or a pipe. Whatever is changed in the terminal is put back when the
-// program ends, also when it is ended by a signal.
+// is a file or a pipe. Whatever is changed in the terminal (key mode, colours,
+// title, width) is given back on every way out: the normal end, the end of
+// input, a signal that ends the program, and Ctrl-Z, after which `fg` puts back
+// what the program needs.
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -17,25 +20,51 @@
 #include <string>
 
 #include "console.h"
+#include "streams.h"
 #include "terminal.h"
 
 namespace console {
 
 namespace {
 
-// What the program has changed and must undo. Read by the signal handler, hence
-// the plain types.
-volatile sig_atomic_t coloured = 0;
-volatile sig_atomic_t titlePushed = 0;
-volatile sig_atomic_t keyMode = 0;
+// A sequence kept for the signal handlers, which may neither allocate nor
+// format: written in full, or not kept at all.
+struct Sequence {
+    char text[1024];
+    volatile sig_atomic_t size = 0;
+
+    void keep(const std::string& sequence) {
+        size = 0;
+        if (sequence.size() >= sizeof text) return;
+        std::memcpy(text, sequence.data(), sequence.size());
+        size = static_cast<sig_atomic_t>(sequence.size());
+    }
+};
+
+// What the program has changed and must give back. Read by the signal
+// handlers, hence the plain types; each flag is raised before its change is
+// made, so a signal in between gives back too much rather than too little.
+volatile sig_atomic_t keyMode = 0;  // a pause waits for its key in raw mode
 struct termios savedKeyMode;
+struct termios rawKeyMode;
+volatile sig_atomic_t coloured = 0;
+Sequence colours;
+volatile sig_atomic_t titled = 0;
+Sequence title;
+volatile sig_atomic_t widened = 0;
+Sequence wide;
+Sequence formerWidth;
 
 const char pushTitle[] = "\033[22;0t";
 const char popTitle[] = "\033[23;0t";
 
-void writeAll(int fd, const char* text, size_t size) {
+// A key's bytes arrive together; a lone Escape is told from the start of a
+// sequence by the silence after it.
+const int restOfKeyWithin = 100;  // milliseconds
+
+void writeAll(const char* text, size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(fd, text, size);
+        ssize_t n = ::write(STDOUT_FILENO, text, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         text += n;
@@ -43,46 +72,92 @@ void writeAll(int fd, const char* text, size_t size) {
     }
 }
 
-// Only async-signal-safe calls here: it also runs from the signal handler.
-void restoreTerminal() {
-    if (keyMode) {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &savedKeyMode);
-        keyMode = 0;
-    }
-    if (coloured) {
-        writeAll(STDOUT_FILENO, resetColours, std::strlen(resetColours));
-        coloured = 0;
-    }
-    if (titlePushed) {
-        writeAll(STDOUT_FILENO, popTitle, sizeof popTitle - 1);
-        titlePushed = 0;
-    }
+void writeAll(const char* text) { writeAll(text, std::strlen(text)); }
+
+void writeKept(const Sequence& sequence) {
+    writeAll(sequence.text, static_cast<size_t>(sequence.size));
 }
 
-void onSignal(int signal) {
-    restoreTerminal();
+// Only async-signal-safe calls here and in putBack: they also run from the
+// signal handlers.
+void giveBack() {
+    if (keyMode) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedKeyMode);
+    if (coloured) writeAll(resetColours);
+    if (titled) writeAll(popTitle);
+    if (widened) writeKept(formerWidth);
+}
+
+void putBack() {
+    if (widened) writeKept(wide);
+    if (titled) {
+        writeAll(pushTitle);
+        writeKept(title);
+    }
+    if (coloured) writeKept(colours);
+    if (keyMode) ::tcsetattr(STDIN_FILENO, TCSANOW, &rawKeyMode);
+}
+
+void forgetChanges() {
+    keyMode = 0;
+    coloured = 0;
+    titled = 0;
+    widened = 0;
+}
+
+void onEndingSignal(int signal) {
+    giveBack();
+    forgetChanges();
     ::signal(signal, SIG_DFL);
-    ::raise(signal);
+    ::raise(signal);  // delivered, by its default action, when this returns
+}
+
+void onStop(int) {
+    int savedErrno = errno;
+    giveBack();
+    ::signal(SIGTSTP, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    ::raise(SIGTSTP);
+    // Here again after `fg`.
+    struct sigaction action {};
+    action.sa_handler = onStop;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTSTP, &action, nullptr);
+    putBack();
+    errno = savedErrno;
 }
 
 void restoreAtExit() {
     std::cout.flush();
-    restoreTerminal();
+    giveBack();
+    forgetChanges();
+}
+
+// A signal its parent meant the program to ignore (`nohup`, a job started
+// with SIGINT ignored) stays ignored.
+void handle(int signal, void (*handler)(int), int flags) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
 }
 
 // Called before the first change to the terminal, so that every way out of the
-// program puts it back.
+// program gives it back.
 void guardTerminal() {
     static bool guarded = false;
     if (guarded) return;
     guarded = true;
     std::atexit(restoreAtExit);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(signal, &action, nullptr);
-    }
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(signal, onEndingSignal, 0);
+    // A read or a wait that Ctrl-Z interrupts goes on after `fg`.
+    handle(SIGTSTP, onStop, SA_RESTART);
 }
 
 Terminal currentTerminal() {
@@ -98,21 +173,43 @@ Terminal currentTerminal() {
     return terminal;
 }
 
-// One key press, without echo and without waiting for Enter; Ctrl-C still
-// interrupts, because the terminal keeps generating signals.
+// One byte of the keyboard, waiting at most `milliseconds` (forever when
+// negative). False when none came.
+bool readByte(std::string& key, int milliseconds) {
+    struct pollfd keyboard {};
+    keyboard.fd = STDIN_FILENO;
+    keyboard.events = POLLIN;
+    for (;;) {
+        int ready = ::poll(&keyboard, 1, milliseconds);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        char byte;
+        ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        key += byte;
+        return true;
+    }
+}
+
+// One key pressed after the pause appeared: whatever was typed before it is
+// discarded as the raw mode takes effect, and the key is read whole (an escape
+// sequence, Alt and a key, a UTF-8 character), so none of its bytes is left
+// for the next prompt or for the shell. Ctrl-C still interrupts, because the
+// terminal keeps generating signals.
 void waitForKey() {
-    struct termios raw;
     if (::tcgetattr(STDIN_FILENO, &savedKeyMode) != 0) return;
     guardTerminal();
-    raw = savedKeyMode;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    rawKeyMode = savedKeyMode;
+    rawKeyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    rawKeyMode.c_cc[VMIN] = 1;
+    rawKeyMode.c_cc[VTIME] = 0;
     keyMode = 1;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    char key;
-    while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-    }
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &rawKeyMode);
+    std::string key;
+    if (readByte(key, -1))
+        while (!keyComplete(key) && readByte(key, restOfKeyWithin)) {
+        }
     ::tcsetattr(STDIN_FILENO, TCSANOW, &savedKeyMode);
     keyMode = 0;
 }
@@ -120,15 +217,17 @@ void waitForKey() {
 // A key is waited for only at a keyboard: input from a pipe or a file belongs
 // to the program's prompts and is neither waited for nor consumed.
 void pause() {
-    std::cout << "Press any key to continue . . . " << std::flush;
+    std::cout << "Press any key to continue . . . ";
+    ensureOutput();
     if (::isatty(STDIN_FILENO) == 1) waitForKey();
     std::cout << std::endl;
+    ensureOutput();
 }
 
 }  // namespace
 
 void system(const char* command) {
-    std::cout.flush();
+    ensureOutput();
     std::string line(command);
     if (line == "pause") {
         pause();
@@ -138,12 +237,23 @@ void system(const char* command) {
     std::string sequence = controlSequence(line, terminal);
     if (sequence.empty()) return;
     guardTerminal();
-    if (line.compare(0, 6, "color ") == 0) coloured = 1;
-    if (line.compare(0, 6, "title ") == 0 && !titlePushed) {
-        titlePushed = 1;
-        sequence = pushTitle + sequence;
+    if (line.compare(0, 6, "color ") == 0) {
+        colours.keep(sequence);
+        coloured = 1;
+    } else if (line.compare(0, 6, "title ") == 0) {
+        title.keep(sequence);
+        if (!titled) {
+            titled = 1;
+            sequence = pushTitle + sequence;
+        }
+    } else if (line.compare(0, 5, "mode ") == 0 && !widened && terminal.columns > 0) {
+        // The width found at the start is the one asked for again at the end.
+        wide.keep(sequence);
+        formerWidth.keep(widthSequence(terminal.columns));
+        widened = 1;
     }
-    std::cout << sequence << std::flush;
+    std::cout << sequence;
+    ensureOutput();
 }
 
 // The terminal's character set is UTF-8, the encoding of the program's texts,
@@ -153,7 +263,7 @@ void SetConsoleOutputCP(unsigned) {}
 void setlocale(int category, const char* name) { std::setlocale(category, name); }
 
 void Sleep(unsigned milliseconds) {
-    std::cout.flush();
+    ensureOutput();
     struct timespec left;
     left.tv_sec = milliseconds / 1000;
     left.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;

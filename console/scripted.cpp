@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "console.h"
+#include "streams.h"
 
 namespace console {
 
@@ -23,14 +24,17 @@ void marker(const char* what, const char* detail = nullptr) {
 
 void system(const char* command) {
     marker(command);
-    std::cout.flush();
+    ensureOutput();
 }
 
 void SetConsoleOutputCP(unsigned codePage) { std::cout << "[[code page " << codePage << "]]"; }
 
 void setlocale(int, const char* name) { marker("locale", name); }
 
-void Sleep(unsigned milliseconds) { std::cout << "[[wait " << milliseconds << "]]" << std::flush; }
+void Sleep(unsigned milliseconds) {
+    std::cout << "[[wait " << milliseconds << "]]";
+    ensureOutput();
+}
 
 void _sleep(unsigned milliseconds) { Sleep(milliseconds); }
 

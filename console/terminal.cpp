@@ -63,12 +63,37 @@ std::string controlSequence(const std::string& command, const Terminal& terminal
     if (startsWith(command, "title ", rest)) return titleSequence(rest);
     if (startsWith(command, "color ", rest)) return terminal.noColor ? "" : colourSequence(rest);
     if (startsWith(command, "mode ", rest)) {
-        // Only the width is asked for (xterm's resize request); rows stay.
         int wanted = std::atoi(rest.c_str());
         if (wanted <= 0 || (terminal.columns > 0 && terminal.columns >= wanted)) return "";
-        return "\033[8;;" + std::to_string(wanted) + "t";
+        return widthSequence(wanted);
     }
     return "";
+}
+
+std::string widthSequence(int columns) { return "\033[8;;" + std::to_string(columns) + "t"; }
+
+bool keyComplete(const std::string& bytes) {
+    if (bytes.empty()) return false;
+    unsigned char first = static_cast<unsigned char>(bytes[0]);
+    if (first == 0x1B) {
+        if (bytes.size() == 1) return false;
+        char kind = bytes[1];
+        if (kind == '[') {
+            // Parameters and intermediates up to a final byte from @ to ~.
+            if (bytes.size() < 3) return false;
+            unsigned char last = static_cast<unsigned char>(bytes.back());
+            return last >= 0x40 && last <= 0x7E;
+        }
+        if (kind == 'O') return bytes.size() >= 3;
+        return keyComplete(bytes.substr(1));
+    }
+    // A UTF-8 lead byte tells how many bytes its character has; anything else
+    // (ASCII, a stray continuation byte) is a key by itself.
+    size_t length = first >= 0xF0 && first <= 0xF7   ? 4
+                    : first >= 0xE0 && first <= 0xEF ? 3
+                    : first >= 0xC0 && first <= 0xDF ? 2
+                                                     : 1;
+    return bytes.size() >= length;
 }
 
 }  // namespace console

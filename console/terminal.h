@@ -24,6 +24,16 @@ bool understandsControl(const Terminal& terminal);
 // NO_COLOR, a terminal already wide enough.
 std::string controlSequence(const std::string& command, const Terminal& terminal);
 
+// Asks the terminal for a width of `columns` (xterm's resize request; the rows
+// stay as they are).
+std::string widthSequence(int columns);
+
+// Whether `bytes`, read from the keyboard in raw mode, hold one whole key: a
+// character (UTF-8), an escape sequence (CSI with its parameters, or SS3), or
+// Escape followed by a whole key (Alt and that key). A lone Escape is not whole
+// yet: only the silence after it tells it from the start of a sequence.
+bool keyComplete(const std::string& bytes);
+
 // Puts the terminal's own colours back.
 extern const char* const resetColours;
 

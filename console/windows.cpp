@@ -10,6 +10,7 @@
 
 #include "console.h"
 #include "cp1251.h"
+#include "streams.h"
 
 namespace console {
 
@@ -18,7 +19,7 @@ bool writingCp1251 = false;
 }
 
 void system(const char* command) {
-    std::cout.flush();
+    ensureOutput();
     // The interpreter reads its command line in the system's code page; with
     // 1251 selected, a title in Cyrillic must reach it in 1251 too.
     std::string line = writingCp1251 ? cp1251FromUtf8(command) : std::string(command);
@@ -40,7 +41,7 @@ void SetConsoleOutputCP(unsigned codePage) {
 void setlocale(int category, const char* name) { std::setlocale(category, name); }
 
 void Sleep(unsigned milliseconds) {
-    std::cout.flush();
+    ensureOutput();
     ::Sleep(milliseconds);
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -99,11 +100,78 @@ protected:
                                    " -c " + shellQuoted(PROGRAM_DIR) + " " + shellQuoted(shell));
         ASSERT_TRUE(waitFor([](const std::string& s) { return contains(s, "$"); }))
             << "no shell prompt in the pane: " << started << screen();
+        shellTitle_ = paneFormat("#{pane_title}");
     }
 
     void TearDown() override {
         tmux("kill-server");
         std::filesystem::remove(socket_);
+        if (!recording_.empty()) std::filesystem::remove(recording_);
+    }
+
+    // From now on every byte written to the pane is kept, so that requests the
+    // pane does not act on (a new width) can be seen.
+    void record() {
+        recording_ = socket_ + ".bytes";
+        tmux("pipe-pane -o -t " + std::string(sessionName) + " " +
+             shellQuoted("cat >> " + shellQuoted(recording_)));
+    }
+
+    std::string recorded() {
+        // pipe-pane hands the bytes on through a pipe of its own.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::ifstream file(recording_, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+
+    // Sends `signal` to the program that runs in the pane, as another process
+    // (a window manager closing the terminal, a shutdown) would.
+    void signalProgram(const char* signal, const char* program) {
+        std::string tty = paneFormat("#{pane_tty}");
+        if (tty.compare(0, 5, "/dev/") == 0) tty = tty.substr(5);
+        runCommand("pkill -" + std::string(signal) + " -t " + shellQuoted(tty) + " -x " +
+                   shellQuoted(program));
+    }
+
+    // The pane's title is the shell's again: a title the program set was taken
+    // back off the title stack.
+    void expectShellTitle() { EXPECT_EQ(paneFormat("#{pane_title}"), shellTitle_); }
+
+    // Runs one pass of anyof with `commandLine` and answers "n", up to its
+    // final pause.
+    void anyofToItsPause(const std::string& commandLine) {
+        enter(commandLine);
+        ASSERT_TRUE(waitForText("mnovestwo A [10..15]:")) << screen();
+        enter("5");
+        ASSERT_TRUE(waitForText("<y/n>:")) << screen();
+        enter("n");
+        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    }
+
+    // Starts lottoplay and chooses its lucky numbers, up to the pause after
+    // them, with the operation's colours and title in force.
+    void lottoplayToTheLuckyPause(const std::string& commandLine) {
+        enter(commandLine);
+        ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
+        enter("3");
+        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    }
+
+    // From lottoplay's menu: leave, and end the final pause with a key.
+    void leaveLottoplay() {
+        ASSERT_TRUE(waitForText("Меню за избор:")) << screen();
+        enter("4");
+        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+        type("k");
+    }
+
+    // Everything a program changes in the terminal is given back.
+    void expectTerminalGivenBack() {
+        expectLineModeWithEcho();
+        expectOwnColoursForMarker();
+        expectShellTitle();
     }
 
     std::string tmux(const std::string& arguments) {
@@ -195,6 +263,8 @@ protected:
 
 private:
     std::string socket_;
+    std::string shellTitle_;
+    std::string recording_;
 };
 
 TEST_F(Terminal, AnyofWaitsForOneKeyAtTheEndAndGivesTheTerminalBack) {
@@ -328,6 +398,150 @@ TEST_F(Terminal, PrimemarksAsksForWideColumnsAndWorksWithoutThem) {
     EXPECT_FALSE(hasEnded(screen())) << screen();
     type(" ");
     ASSERT_TRUE(waitForLine("status=0")) << screen();
+}
+
+// One pass of anyof ends at its final pause; the shell then reports its status.
+const char anyofPass[] = "./anyof; echo \"status=$?\"";
+
+TEST_F(Terminal, APauseTakesAWholeKeyAndLeavesNothingForTheShell) {
+    // Keys that send several bytes: a cursor key, a function key with
+    // parameters, Alt and a letter, a Cyrillic letter; and Escape alone.
+    const struct {
+        const char* name;
+        const char* keys;  // for send-keys
+        bool literal;
+    } keys[] = {
+        {"Up", "Up", false}, {"F5", "F5", false},         {"Alt+x", "M-x", false},
+        {"ж", "ж", true},    {"Escape", "Escape", false},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        enter("clear");
+        anyofToItsPause(anyofPass);
+        if (key.literal)
+            type(key.keys);
+        else
+            press(key.keys);
+        ASSERT_TRUE(waitForLine("status=0")) << screen();
+        // The shell reads the next command with nothing of the key before it.
+        enter("echo " + std::string(marker));
+        ASSERT_TRUE(waitForLine(marker)) << screen();
+    }
+}
+
+TEST_F(Terminal, KeysTypedBeforeAPauseDoNotEndIt) {
+    // A pasted dialogue with one line too many: the extra line is dropped by
+    // the final pause instead of ending it and reaching the shell.
+    enter(anyofPass);
+    ASSERT_TRUE(waitForText("mnovestwo A [10..15]:")) << screen();
+    type("5\nn\nxtra\n");
+    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    EXPECT_TRUE(stillRunningAfter(Seconds(1.5))) << screen();
+    type("k");
+    ASSERT_TRUE(waitForLine("status=0")) << screen();
+    enter("echo " + std::string(marker));
+    ASSERT_TRUE(waitForLine(marker)) << screen();
+    // The extra line was shown as it was typed, but never run.
+    EXPECT_FALSE(contains(screen(), "not found")) << screen();
+
+    // Enter pressed while lottoplay still writes its numbers does not end the
+    // pause after them; and the numbers really take their 500 ms each.
+    enter("clear; ./lottoplay; echo \"status=$?\"");
+    ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
+    enter("1");
+    ASSERT_TRUE(waitForText("(до 100) :")) << screen();
+    Clock::time_point asked = Clock::now();
+    enter("4");
+    ASSERT_TRUE(waitForText("Число [  1]=")) << screen();
+    press("Enter");
+    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    double generation = Seconds(Clock::now() - asked).count();
+    EXPECT_GE(generation, 2.0);
+    EXPECT_LT(generation, 10.0);
+    // Had Enter ended the pause, the menu would have cleared the numbers away.
+    EXPECT_FALSE(
+        waitFor([](const std::string& s) { return !contains(s, "Число [  4]="); }, Seconds(1.5)))
+        << screen();
+    type("k");
+    leaveLottoplay();
+    ASSERT_TRUE(waitForLine("status=0")) << screen();
+}
+
+// Two pauses and a normal end: after the first pause the menu choice is shown
+// as it is typed, a whole key leaves nothing in front of it, and the normal end
+// gives back the key mode, colours, title and width.
+TEST_F(Terminal, LottoplayEndsNormallyAndGivesTheTerminalBack) {
+    record();
+    lottoplayToTheLuckyPause("./lottoplay; echo \"status=$?\"");
+    press("Up");
+    ASSERT_TRUE(waitForText("Меню за избор:")) << screen();
+    type("2");
+    ASSERT_TRUE(waitForText("Вашият избор: 2")) << screen();
+    press("Enter");
+    ASSERT_TRUE(waitForText("Презаписване в нов масив и сортиране!")) << screen();
+    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    EXPECT_FALSE(contains(screen(), "Грешка")) << screen();
+    type("ж");
+    leaveLottoplay();
+    ASSERT_TRUE(waitForLine("status=0")) << screen();
+    expectTerminalGivenBack();
+    // The pane is 80 columns wide; 200 were asked for, then 80 again.
+    std::string bytes = recorded();
+    size_t widened = bytes.find("\033[8;;200t");
+    ASSERT_NE(widened, std::string::npos);
+    EXPECT_NE(bytes.find("\033[8;;80t", widened), std::string::npos);
+}
+
+TEST_F(Terminal, CtrlZGivesTheTerminalBackAndFgPutsThePauseBack) {
+    lottoplayToTheLuckyPause("./lottoplay; echo \"status=$?\"");
+    press("C-z");
+    expectTerminalGivenBack();
+
+    // Back in the foreground, the pause still ends on one key, without Enter,
+    // and the program's title is back. The shell gave up the rest of the
+    // command line when the program stopped, so it reports the status anew.
+    enter("clear; fg; echo \"status=$?\"");
+    ASSERT_TRUE(waitFor([&](const std::string&) {
+        return contains(paneFormat("#{pane_title}"), "щастливи числа");
+    })) << paneFormat("#{pane_title}");
+    type("k");
+    leaveLottoplay();
+    ASSERT_TRUE(waitForLine("status=0")) << screen();
+    expectTerminalGivenBack();
+}
+
+TEST_F(Terminal, CtrlCAtTheOnlyPauseOfAProgramGivesTheKeyModeBack) {
+    anyofToItsPause(anyofPass);
+    press("C-c");
+    // The shell gives up the rest of its command line after Ctrl-C.
+    enter("echo \"after=$?\"");
+    ASSERT_TRUE(waitForText("after=130")) << screen();
+    expectLineModeWithEcho();
+}
+
+TEST_F(Terminal, AnIgnoredCtrlCStaysIgnored) {
+    anyofToItsPause("sh -c \"trap '' INT; exec ./anyof\"; echo \"status=$?\"");
+    press("C-c");
+    EXPECT_TRUE(stillRunningAfter(Seconds(1.5))) << screen();
+    type("k");
+    ASSERT_TRUE(waitForLine("status=0")) << screen();
+}
+
+TEST_F(Terminal, SigtermAndSighupDuringAPauseGiveTheTerminalBack) {
+    const struct {
+        const char* signal;
+        const char* status;  // as the shell reports a program ended by it
+    } signals[] = {{"TERM", "status=143"}, {"HUP", "status=129"}};
+    record();
+    for (const auto& s : signals) {
+        SCOPED_TRACE(s.signal);
+        lottoplayToTheLuckyPause("clear; ./lottoplay; echo \"status=$?\"");
+        std::string before = recorded();
+        signalProgram(s.signal, "lottoplay");
+        ASSERT_TRUE(waitForLine(s.status)) << screen();
+        expectTerminalGivenBack();
+        EXPECT_NE(recorded().find("\033[8;;80t", before.size()), std::string::npos);
+    }
 }
 
 }  // namespace

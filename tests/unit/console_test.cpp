@@ -88,6 +88,52 @@ TEST(TerminalSequences, GiveEachCommandItsEffect) {
     }
 }
 
+// A key is read byte by byte until it is whole, so that none of its bytes is
+// left behind for the next prompt or the shell; and never past its end, so
+// that the next key stays where it is.
+TEST(KeyComplete, TellsWhenAKeyIsWhole) {
+    const struct {
+        const char* bytes;
+        bool whole;
+    } cases[] = {
+        {"", false},
+        {"x", true},
+        {"\n", true},
+        {"\x7F", true},
+        // UTF-8: Cyrillic, a three- and a four-byte character, cut short and whole.
+        {"\xD0", false},
+        {"\xD0\xB6", true},
+        {"\xE2\x82", false},
+        {"\xE2\x82\xAC", true},
+        {"\xF0\x9F\x98", false},
+        {"\xF0\x9F\x98\x80", true},
+        {"\x80", true},
+        // Escape alone is only whole when nothing follows it in time.
+        {"\033", false},
+        // CSI: arrows, F5 and a modified arrow with parameters, up to the final byte.
+        {"\033[", false},
+        {"\033[A", true},
+        {"\033[15", false},
+        {"\033[15~", true},
+        {"\033[1;5", false},
+        {"\033[1;5C", true},
+        // SS3: arrows in application mode, F1.
+        {"\033O", false},
+        {"\033OA", true},
+        {"\033OP", true},
+        // Alt and a key, Alt and a Cyrillic letter, Alt and an arrow.
+        {"\033x", true},
+        {"\033\xD0", false},
+        {"\033\xD0\xB6", true},
+        {"\033\033[", false},
+        {"\033\033[A", true},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.bytes;
+        EXPECT_EQ(console::keyComplete(bytes), c.whole) << ::testing::PrintToString(bytes);
+    }
+}
+
 TEST(Cp1251, TranslatesCyrillicAndKeepsAscii) {
     const struct {
         const char* utf8;

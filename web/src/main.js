@@ -166,7 +166,7 @@ function showProgram(program) {
     record.state = 'loading';
     record.startedAt = record.firstWaitAt = record.endedAt = null;
 
-    const session = new Session(terminal, {
+    const session = new Session(terminal, program.name, {
       onTitle: (text) => {
         heading.textContent = text;
         document.title = text;

@@ -35,7 +35,8 @@ export const record = {
 };
 
 export class Session {
-  constructor(terminal, { onTitle, onEnd, onColour }) {
+  constructor(terminal, name, { onTitle, onEnd, onColour }) {
+    this.name = name; // the program's, for what it says about itself
     this.terminal = terminal;
     this.onTitle = onTitle;
     this.onEnd = onEnd;
