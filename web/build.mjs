@@ -14,13 +14,15 @@ const { values: options } = parseArgs({
 const root = path.resolve(options.root ?? path.join(here, '..'));
 const out = path.resolve(options.out);
 
-// ./run is where the programs are listed and described for the terminal; the
-// page shows the same list, read from there.
-const runScript = fs.readFileSync(path.join(root, 'run'), 'utf8');
-const names = /^programs=\(([^)]*)\)/m.exec(runScript)[1].trim().split(/\s+/);
-const descriptions = Object.fromEntries(
-  [...runScript.matchAll(/^\s*([a-z]+)\) echo "([^"]*)" ;;$/gm)].map((m) => [m[1], m[2]]),
-);
+// packaging/programs.txt lists the programs and says what each does, for
+// ./run and the packages; the page shows the same list.
+const listed = fs
+  .readFileSync(path.join(root, 'packaging', 'programs.txt'), 'utf8')
+  .split('\n')
+  .filter((line) => line.trim() !== '')
+  .map((line) => line.split('\t'));
+const names = listed.map(([name]) => name);
+const descriptions = Object.fromEntries(listed);
 const languages = { primemarks: 'English', lottoplay: 'Bulgarian, in Cyrillic' };
 
 // A program is its own folder's sources, or, for the four set programs, its
