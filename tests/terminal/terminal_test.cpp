@@ -445,22 +445,23 @@ TEST_F(Terminal, KeysTypedBeforeAPauseDoNotEndIt) {
     EXPECT_FALSE(contains(screen(), "not found")) << screen();
 
     // Enter pressed while lottoplay still writes its numbers does not end the
-    // pause after them; and the numbers really take their 500 ms each.
+    // pause after them; and the numbers really take their 500 ms each. Six of
+    // them leave time to press Enter while they come, on a busy machine too.
     enter("clear; ./lottoplay; echo \"status=$?\"");
     ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
     enter("1");
     ASSERT_TRUE(waitForText("(до 100) :")) << screen();
     Clock::time_point asked = Clock::now();
-    enter("4");
+    enter("6");
     ASSERT_TRUE(waitForText("Число [  1]=")) << screen();
     press("Enter");
     ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
     double generation = Seconds(Clock::now() - asked).count();
-    EXPECT_GE(generation, 2.0);
+    EXPECT_GE(generation, 3.0);
     EXPECT_LT(generation, 10.0);
     // Had Enter ended the pause, the menu would have cleared the numbers away.
     EXPECT_FALSE(
-        waitFor([](const std::string& s) { return !contains(s, "Число [  4]="); }, Seconds(1.5)))
+        waitFor([](const std::string& s) { return !contains(s, "Число [  6]="); }, Seconds(1.5)))
         << screen();
     type("k");
     leaveLottoplay();
