@@ -104,6 +104,19 @@ void forgetChanges() {
     widened = 0;
 }
 
+// A signal its parent meant the program to ignore (`nohup`, a job started
+// with SIGINT ignored) stays ignored. Only sigaction here: the handler for
+// Ctrl-Z calls this too, to be called again after `fg`.
+void handle(int signal, void (*handler)(int), int flags) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+}
+
 void onEndingSignal(int signal) {
     giveBack();
     forgetChanges();
@@ -121,11 +134,7 @@ void onStop(int) {
     ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     ::raise(SIGTSTP);
     // Here again after `fg`.
-    struct sigaction action {};
-    action.sa_handler = onStop;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTSTP, &action, nullptr);
+    handle(SIGTSTP, onStop, SA_RESTART);
     putBack();
     errno = savedErrno;
 }
@@ -134,18 +143,6 @@ void restoreAtExit() {
     std::cout.flush();
     giveBack();
     forgetChanges();
-}
-
-// A signal its parent meant the program to ignore (`nohup`, a job started
-// with SIGINT ignored) stays ignored.
-void handle(int signal, void (*handler)(int), int flags) {
-    struct sigaction current {};
-    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
 }
 
 // Called before the first change to the terminal, so that every way out of the
