@@ -506,6 +506,18 @@ TEST_F(Terminal, CtrlZGivesTheTerminalBackAndFgPutsThePauseBack) {
         return contains(paneFormat("#{pane_title}"), "щастливи числа");
     })) << paneFormat("#{pane_title}");
     type("k");
+
+    // A second Ctrl-Z, at the next pause, is handled as the first was.
+    ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
+    enter("3");
+    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    press("C-z");
+    expectTerminalGivenBack();
+    enter("clear; fg; echo \"status=$?\"");
+    ASSERT_TRUE(waitFor([&](const std::string&) {
+        return contains(paneFormat("#{pane_title}"), "щастливи числа");
+    })) << paneFormat("#{pane_title}");
+    type("k");
     leaveLottoplay();
     ASSERT_TRUE(waitForLine("status=0")) << screen();
     expectTerminalGivenBack();
