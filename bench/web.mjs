@@ -8,7 +8,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { spawn } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { chromium } from '../web/node_modules/playwright-core/index.mjs';
+import { launchBrowser } from '../web/chromium.mjs';
 import { serve } from '../web/serve.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -56,13 +56,7 @@ function nativeToPrompt(program, prompt) {
 }
 
 const { server, url } = await serve(site, 0);
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: [
-    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  ],
-});
+const browser = await launchBrowser();
 
 const shared = ['index.html', 'app.js', 'app.css'].map((f) => path.join(site, f));
 const rows = [];

@@ -4,23 +4,15 @@
 // ADDRESS is what follows the site's root ("" for the list, "#lottoplay" for a
 // program); ANSWERS, with \n between lines, are pasted at the program's first
 // prompt, and the picture is taken when it next waits for the user.
-import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchContext } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const [out, address = '', answers = ''] = process.argv.slice(2);
 const { server, url } = await serve(path.join(here, '..', 'build', 'web', 'site'), 0);
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-screenshot-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  viewport: { width: 1280, height: 800 },
-});
+const { context, close } = await launchContext({ viewport: { width: 1280, height: 800 } });
 try {
   const page = await context.newPage();
   await page.goto(url + address);
@@ -43,7 +35,6 @@ try {
   }
   await page.screenshot({ path: out });
 } finally {
-  await context.close();
+  await close();
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
 }

@@ -2,13 +2,12 @@
 // against the built site served on 127.0.0.1.
 //   node test/browser.mjs --site SITE --root REPOSITORY CASE
 // CASE is "transcripts:PROGRAM" or one of the named cases at the end.
-import { chromium } from 'playwright-core';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
+import { launchContext } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
 
 const { values: options, positionals } = parseArgs({
@@ -76,15 +75,7 @@ function assertSameText(actual, expected, what) {
 
 async function withBrowser(test) {
   const { server, url } = await serve(options.site, 0);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'web-test-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    args: [
-      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    ],
-    viewport: { width: 1280, height: 900 },
-  });
+  const { context, close } = await launchContext({ viewport: { width: 1280, height: 900 } });
   const errors = [];
   context.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
@@ -95,9 +86,8 @@ async function withBrowser(test) {
     await test(context, url);
     assert.deepEqual(errors, [], 'the browser console reported errors');
   } finally {
-    await context.close();
+    await close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 

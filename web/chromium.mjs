@@ -1,0 +1,36 @@
+// The one way the browser tests, the screenshot script and the benchmark
+// start Chromium: Debian's own build, headless, with the flags that keep it
+// from reaching for a network it cannot have here (without them it opens
+// connections to Google's hosts at every start, and they are refused).
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const executablePath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+export const flags = [
+  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+// A browser whose contexts share nothing: each newContext() starts with an
+// empty cache.
+export function launchBrowser(options = {}) {
+  return chromium.launch({ executablePath, args: flags, ...options });
+}
+
+// A context of its own profile folder, as a person's browser is (service
+// workers and storage kept for the context's life); close() also removes
+// the folder.
+export async function launchContext(options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, { executablePath, args: flags, ...options });
+  return {
+    context,
+    async close() {
+      await context.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
