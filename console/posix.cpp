@@ -20,6 +20,7 @@
 #include <string>
 
 #include "console.h"
+#include "markers.h"
 #include "streams.h"
 #include "terminal.h"
 
@@ -214,7 +215,7 @@ void waitForKey() {
 // A key is waited for only at a keyboard: input from a pipe or a file belongs
 // to the program's prompts and is neither waited for nor consumed.
 void pause() {
-    std::cout << "Press any key to continue . . . ";
+    std::cout << pausePrompt;
     ensureOutput();
     if (::isatty(STDIN_FILENO) == 1) waitForKey();
     std::cout << std::endl;

@@ -3,8 +3,10 @@
 // have had its effect, and the clock never moves. So a run is an exact,
 // repeatable transcript that never waits for a key or for time to pass.
 #include <iostream>
+#include <string>
 
 #include "console.h"
+#include "markers.h"
 #include "streams.h"
 
 namespace console {
@@ -14,10 +16,10 @@ namespace {
 // Any fixed moment serves; this one is 2001-09-09 01:46:40 UTC.
 const std::time_t fixedClock = 1000000000;
 
-void marker(const char* what, const char* detail = nullptr) {
-    std::cout << "[[" << what;
-    if (detail) std::cout << ' ' << detail;
-    std::cout << "]]";
+void marker(const char* what, const std::string& detail = "") {
+    std::cout << markers::open << what;
+    if (!detail.empty()) std::cout << ' ' << detail;
+    std::cout << markers::close;
 }
 
 }  // namespace
@@ -27,12 +29,12 @@ void system(const char* command) {
     ensureOutput();
 }
 
-void SetConsoleOutputCP(unsigned codePage) { std::cout << "[[code page " << codePage << "]]"; }
+void SetConsoleOutputCP(unsigned codePage) { marker(markers::codePage, std::to_string(codePage)); }
 
-void setlocale(int, const char* name) { marker("locale", name); }
+void setlocale(int, const char* name) { marker(markers::locale, name ? name : ""); }
 
 void Sleep(unsigned milliseconds) {
-    std::cout << "[[wait " << milliseconds << "]]";
+    marker(markers::wait, std::to_string(milliseconds));
     ensureOutput();
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "console.h"
+#include "markers.h"
 
 // The page's side: Module.webConsole, given to the program when it is started.
 // clang-format off
@@ -103,7 +104,7 @@ struct Attach {
 } attach;
 
 void pause() {
-    std::cout << "Press any key to continue . . . " << std::flush;
+    std::cout << pausePrompt << std::flush;
     webWaitForKey();
     std::cout << std::endl;
 }

@@ -1,5 +1,17 @@
-# Shared by the release checks: the transcript each program is run with, and
-# what the real program writes for it.
+# Shared by the release checks of the packages, which all take the same
+# arguments:
+#   check-KIND PACKAGE_DIR VERSION TRANSCRIPT_DIR TRANSCRIPT_SHOWN PROGRAM...
+# It reads them, makes a work folder that goes when the check ends, and runs
+# every program of a package with its transcript (run_programs). A check ends
+# with `exit $failed`.
+set -euo pipefail
+trap 'echo "FAIL: $0 stopped by a failing command at line $LINENO"' ERR
+packages="$1" version="$2" transcripts="$3" shown="$4"
+shift 4
+programs=("$@")
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failed=0
 
 # One transcript per program whose output does not depend on the clock: the
 # seeded programs end before their first draw, lottoplay before generating.
@@ -14,14 +26,6 @@ case_of() {
         lottoplay) echo quit-first ;;
         *) echo "no transcript chosen for $1" >&2; return 1 ;;
     esac
-}
-
-# The transcript's output as the real program writes it: the scripted build
-# marks where a console service acted; the real one writes PAUSE_TEXT for a
-# pause and nothing for the others (waits, titles, colours, the screen and the
-# code page leave no text in output that is not a terminal).
-real_form() {  # TRANSCRIPT.out PAUSE_TEXT
-    PAUSE_TEXT="$2" perl -0777 -pe 's/\[\[pause\]\]/$ENV{PAUSE_TEXT}/g; s/\[\[[^\]]*\]\]//g' "$1"
 }
 
 # Runs one program with its transcript's input through RUNNER (empty, or an
@@ -42,4 +46,21 @@ run_and_compare() {  # PROGRAM_FILE INPUT EXPECTED_FILE [RUNNER...]
         return 1
     fi
     echo "ok: $(basename "$program") with $(basename "$(dirname "$input")")/$(basename "$input")"
+}
+
+# What transcript_shown is told of the platform: a Windows console's pause text
+# and code page (see transcript_shown); nothing for Linux.
+shown_options=()
+
+# Runs every program, FOLDER/NAME SUFFIX, through RUNNER with its transcript's
+# input: it must write the transcript's output as a real run shows it.
+run_programs() {  # FOLDER SUFFIX [RUNNER...]
+    local folder="$1" suffix="$2" name case
+    shift 2
+    for name in "${programs[@]}"; do
+        case="$(case_of "$name")"
+        "$shown" "${shown_options[@]}" <"$transcripts/$name/$case.out" >"$work/$name.expected"
+        run_and_compare "$folder/$name$suffix" "$transcripts/$name/$case.in" \
+            "$work/$name.expected" "$@" || failed=1
+    done
 }

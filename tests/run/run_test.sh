@@ -7,10 +7,11 @@
 #  - after the checkout is copied, and after it is moved, ./run builds in the
 #    new place instead of using (or failing on) the build of the old one.
 # Each ./run gets a transcript's input and must write its output.
-# Usage: run_test.sh SOURCE_DIR
+# Usage: run_test.sh SOURCE_DIR TRANSCRIPT_SHOWN
 set -euo pipefail
 
 source_dir="$(readlink -f "$1")"
+shown="$2"
 work="$(mktemp -d "${TMPDIR:-/tmp}/run_test.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
@@ -20,10 +21,10 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The real program writes the transcript, with its pause's prompt where the
-# scripted console notes the pause (input from a file: the pause does not wait).
+# The real program writes the transcript as a real run shows its markers
+# (input from a file: the pause does not wait).
 transcript="$source_dir/tests/transcripts/headcount/statement-example"
-sed 's/\[\[pause\]\]/Press any key to continue . . . \n/g' "$transcript.out" >"$work/expected"
+"$shown" <"$transcript.out" >"$work/expected"
 
 # Starts ./run (the path given) in folder $1 with the transcript's input;
 # output and error go to $work/$2.out and $work/$2.err, status to $work/$2.status.

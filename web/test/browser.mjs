@@ -1,6 +1,6 @@
 // The site in a real browser: headless Chromium, driven by playwright-core,
 // against the built site served on 127.0.0.1.
-//   node test/browser.mjs --site SITE --root REPOSITORY CASE
+//   node test/browser.mjs --site SITE --root REPOSITORY --shown TRANSCRIPT_SHOWN_JS CASE
 // CASE is "transcripts:PROGRAM" or one of the named cases at the end.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -11,7 +11,7 @@ import { launchContext } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
 
 const { values: options, positionals } = parseArgs({
-  options: { site: { type: 'string' }, root: { type: 'string' } },
+  options: { site: { type: 'string' }, root: { type: 'string' }, shown: { type: 'string' } },
   allowPositionals: true,
 });
 const root = path.resolve(options.root);
@@ -24,13 +24,11 @@ const pauseText = 'Press any key to continue . . . ';
 
 // --- transcripts
 
-// What a transcript's markers show on a terminal: the pause its text (and the
-// line break after the key), everything else nothing.
+// What a transcript's markers show in the page, as in a terminal: the one
+// reading of them, by the build's transcript_shown (a Node.js program there).
+// It fails on a marker it does not know.
 function shown(transcriptOut) {
-  return transcriptOut.replace(
-    /\[\[(pause|wait \d+|cls|title .*?|color \w+|mode \d+|code page \d+|locale .*?)\]\]/gs,
-    (_, marker) => (marker === 'pause' ? pauseText + '\n' : ''),
-  );
+  return execFileSync(process.execPath, [path.resolve(options.shown)], { input: transcriptOut, encoding: 'utf8' });
 }
 
 function waitedIn(transcriptOut) {
