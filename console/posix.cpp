@@ -53,8 +53,8 @@ Sequence colours;
 volatile sig_atomic_t titled = 0;
 Sequence title;
 volatile sig_atomic_t widened = 0;
-Sequence wide;
-Sequence formerWidth;
+Sequence widthAskedFor;
+Sequence widthAtStart;
 
 const char pushTitle[] = "\033[22;0t";
 const char popTitle[] = "\033[23;0t";
@@ -79,17 +79,17 @@ void writeKept(const Sequence& sequence) {
     writeAll(sequence.text, static_cast<size_t>(sequence.size));
 }
 
-// Only async-signal-safe calls here and in putBack: they also run from the
+// Only async-signal-safe calls here and in putChangesBackAfterFg: they also run from the
 // signal handlers.
-void giveBack() {
+void giveTerminalBack() {
     if (keyMode) ::tcsetattr(STDIN_FILENO, TCSANOW, &savedKeyMode);
     if (coloured) writeAll(resetColours);
     if (titled) writeAll(popTitle);
-    if (widened) writeKept(formerWidth);
+    if (widened) writeKept(widthAtStart);
 }
 
-void putBack() {
-    if (widened) writeKept(wide);
+void putChangesBackAfterFg() {
+    if (widened) writeKept(widthAskedFor);
     if (titled) {
         writeAll(pushTitle);
         writeKept(title);
@@ -98,7 +98,9 @@ void putBack() {
     if (keyMode) ::tcsetattr(STDIN_FILENO, TCSANOW, &rawKeyMode);
 }
 
-void forgetChanges() {
+// After the terminal is given back for good, nothing is given back a second
+// time (the exit handler after a signal's).
+void forgetGivenBackChanges() {
     keyMode = 0;
     coloured = 0;
     titled = 0;
@@ -108,7 +110,7 @@ void forgetChanges() {
 // A signal its parent meant the program to ignore (`nohup`, a job started
 // with SIGINT ignored) stays ignored. Only sigaction here: the handler for
 // Ctrl-Z calls this too, to be called again after `fg`.
-void handle(int signal, void (*handler)(int), int flags) {
+void handleUnlessIgnored(int signal, void (*handler)(int), int flags) {
     struct sigaction current {};
     if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
     struct sigaction action {};
@@ -119,15 +121,15 @@ void handle(int signal, void (*handler)(int), int flags) {
 }
 
 void onEndingSignal(int signal) {
-    giveBack();
-    forgetChanges();
+    giveTerminalBack();
+    forgetGivenBackChanges();
     ::signal(signal, SIG_DFL);
     ::raise(signal);  // delivered, by its default action, when this returns
 }
 
 void onStop(int) {
     int savedErrno = errno;
-    giveBack();
+    giveTerminalBack();
     ::signal(SIGTSTP, SIG_DFL);
     sigset_t stop;
     sigemptyset(&stop);
@@ -135,15 +137,15 @@ void onStop(int) {
     ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     ::raise(SIGTSTP);
     // Here again after `fg`.
-    handle(SIGTSTP, onStop, SA_RESTART);
-    putBack();
+    handleUnlessIgnored(SIGTSTP, onStop, SA_RESTART);
+    putChangesBackAfterFg();
     errno = savedErrno;
 }
 
 void restoreAtExit() {
     std::cout.flush();
-    giveBack();
-    forgetChanges();
+    giveTerminalBack();
+    forgetGivenBackChanges();
 }
 
 // Called before the first change to the terminal, so that every way out of the
@@ -153,9 +155,10 @@ void guardTerminal() {
     if (guarded) return;
     guarded = true;
     std::atexit(restoreAtExit);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) handle(signal, onEndingSignal, 0);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        handleUnlessIgnored(signal, onEndingSignal, 0);
     // A read or a wait that Ctrl-Z interrupts goes on after `fg`.
-    handle(SIGTSTP, onStop, SA_RESTART);
+    handleUnlessIgnored(SIGTSTP, onStop, SA_RESTART);
 }
 
 Terminal currentTerminal() {
@@ -224,30 +227,31 @@ void pause() {
 
 }  // namespace
 
-void system(const char* command) {
+void system(const char* line) {
     ensureOutput();
-    std::string line(command);
-    if (line == "pause") {
+    Command command = parseCommand(line);
+    if (command.kind == Command::pause) {
         pause();
         return;
     }
     Terminal terminal = currentTerminal();
-    std::string sequence = controlSequence(line, terminal);
+    std::string sequence = controlSequence(command, terminal);
     if (sequence.empty()) return;
     guardTerminal();
-    if (line.compare(0, 6, "color ") == 0) {
+    if (command.kind == Command::color) {
         colours.keep(sequence);
         coloured = 1;
-    } else if (line.compare(0, 6, "title ") == 0) {
+    } else if (command.kind == Command::title) {
         title.keep(sequence);
         if (!titled) {
             titled = 1;
             sequence = pushTitle + sequence;
         }
-    } else if (line.compare(0, 5, "mode ") == 0 && !widened && terminal.columns > 0) {
-        // The width found at the start is the one asked for again at the end.
-        wide.keep(sequence);
-        formerWidth.keep(widthSequence(terminal.columns));
+    } else if (command.kind == Command::mode && !widened && terminal.columns > 0) {
+        // The width found at the start is the one asked for again at the end;
+        // an unknown width cannot be.
+        widthAskedFor.keep(sequence);
+        widthAtStart.keep(widthSequence(terminal.columns));
         widened = 1;
     }
     std::cout << sequence;

@@ -43,31 +43,29 @@ std::string titleSequence(const std::string& text) {
     return "\033]0;" + shown + "\007";
 }
 
-bool startsWith(const std::string& text, const char* prefix, std::string& rest) {
-    std::string p(prefix);
-    if (text.compare(0, p.size(), p) != 0) return false;
-    rest = text.substr(p.size());
-    return true;
-}
-
 }  // namespace
 
 bool understandsControl(const Terminal& terminal) {
     return terminal.isTerminal && !terminal.term.empty() && terminal.term != "dumb";
 }
 
-std::string controlSequence(const std::string& command, const Terminal& terminal) {
+std::string controlSequence(const Command& command, const Terminal& terminal) {
     if (!understandsControl(terminal)) return "";
-    std::string rest;
-    if (command == "cls") return "\033[H\033[2J\033[3J";
-    if (startsWith(command, "title ", rest)) return titleSequence(rest);
-    if (startsWith(command, "color ", rest)) return terminal.noColor ? "" : colourSequence(rest);
-    if (startsWith(command, "mode ", rest)) {
-        int wanted = std::atoi(rest.c_str());
-        if (wanted <= 0 || (terminal.columns > 0 && terminal.columns >= wanted)) return "";
-        return widthSequence(wanted);
+    switch (command.kind) {
+        case Command::cls:
+            return "\033[H\033[2J\033[3J";
+        case Command::title:
+            return titleSequence(command.argument);
+        case Command::color:
+            return terminal.noColor ? "" : colourSequence(command.argument);
+        case Command::mode: {
+            int wanted = std::atoi(command.argument.c_str());
+            if (wanted <= 0 || (terminal.columns > 0 && terminal.columns >= wanted)) return "";
+            return widthSequence(wanted);
+        }
+        default:
+            return "";
     }
-    return "";
 }
 
 std::string widthSequence(int columns) { return "\033[8;;" + std::to_string(columns) + "t"; }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "commands.h"
+
 namespace console {
 
 struct Terminal {
@@ -20,9 +22,9 @@ bool understandsControl(const Terminal& terminal);
 
 // The control sequence that gives `command` its effect on `terminal`: "cls",
 // "title " + text, "color " + two hex digits, "mode 200". Empty where there is
-// nothing to write: not a terminal, an unknown command, colour refused by
-// NO_COLOR, a terminal already wide enough.
-std::string controlSequence(const std::string& command, const Terminal& terminal);
+// nothing to write: not a terminal, a pause or an unknown command, colour
+// refused by NO_COLOR, a terminal already wide enough.
+std::string controlSequence(const Command& command, const Terminal& terminal);
 
 // Asks the terminal for a width of `columns` (xterm's resize request; the rows
 // stay as they are).

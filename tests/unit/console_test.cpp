@@ -84,7 +84,7 @@ TEST(TerminalSequences, GiveEachCommandItsEffect) {
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " with TERM=" + c.where.term);
-        EXPECT_EQ(console::controlSequence(c.command, c.where), c.expected);
+        EXPECT_EQ(console::controlSequence(console::parseCommand(c.command), c.where), c.expected);
     }
 }
 
