@@ -4,8 +4,9 @@
 //
 // The names are those of the runtime services they stand for, so a program reads
 // as it would on a Windows console. Which backend answers them is chosen when the
-// program is linked: the Windows console, a POSIX terminal, or a scripted
-// stand-in that tests use (it writes a marker instead of waiting or changing the
+// program is linked: the Windows console (windows.cpp), a POSIX terminal
+// (posix.cpp), the terminal of a web page (web.cpp), or a scripted stand-in that
+// tests use (scripted.cpp: it writes a marker instead of waiting or changing the
 // terminal, and keeps a fixed clock).
 #pragma once
 
