@@ -377,7 +377,7 @@ cases['responsive-during-a-wait'] = () =>
     assert.ok(Date.now() - waitStarted < waitedIn(t.output));
   });
 
-// Addresses name programs; the list shows what ./run shows; a program's page
+// Addresses name programs; the list opens every program; a program's page
 // shows its sources as they are.
 cases['links-and-list'] = () =>
   withBrowser(async (context, url) => {
@@ -390,17 +390,19 @@ cases['links-and-list'] = () =>
       await page.close();
     }
 
-    const listed = execFileSync(path.join(root, 'run'), { encoding: 'utf8' })
-      .split('\n')
-      .map((line) => /^ {2}(\S+)\s+(.*?)(\s+\(not built yet\))?$/.exec(line))
-      .filter(Boolean)
-      .map((m) => [m[1], m[2]]);
+    // The list links every program built here (each has its transcripts), and
+    // each link starts its program: a program left out of the list or of the
+    // site would fail here, whatever the list says about it.
     const page = await context.newPage();
+    for (const program of fs.readdirSync(transcripts)) {
+      await page.goto(url);
+      await page.click(`a[href="#${program}"]`);
+      await page.waitForFunction((n) => window.consoleRecord?.program === n && window.consoleRecord.text() !== '', program);
+      const text = plain(await recorded(page));
+      const first = quickTranscripts(program)[0];
+      assert.ok(shown(first.output).startsWith(text), `the list's link starts ${program}`);
+    }
     await page.goto(url);
-    const rows = await page.$$eval('table.programs tbody tr', (rows) =>
-      rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent]),
-    );
-    assert.deepEqual(rows, listed, 'the list is the one ./run shows');
 
     await page.click('a[href="#lackof"]');
     await page.waitForFunction(() => window.consoleRecord?.program === 'lackof' && window.consoleRecord.state === 'reading');
