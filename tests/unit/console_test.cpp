@@ -150,4 +150,41 @@ TEST(Cp1251, HoldsASequenceSplitBetweenWrites) {
     EXPECT_EQ(sink.str(), "\xD7\xE8\xF1\xEB\xEE\xF2\xEE");
 }
 
+// Stands for the real output of a file or a pipe: what is written is held
+// until a flush passes it on, and the flush fails when the disk is full.
+class HeldUntilFlushed : public std::streambuf {
+public:
+    std::string passedOn;
+    bool full = false;
+
+protected:
+    int_type overflow(int_type c) override {
+        held_ += traits_type::to_char_type(c);
+        return c;
+    }
+    int sync() override {
+        if (full) return -1;
+        passedOn += held_;
+        held_.clear();
+        return 0;
+    }
+
+private:
+    std::string held_;
+};
+
+// A flush reaches the real output: the text is there at once, and a write
+// that fails is known at the flush, not at some later one.
+TEST(Cp1251, PassesAFlushOnToTheRealOutput) {
+    HeldUntilFlushed real;
+    console::Cp1251Buf buf(&real);
+    std::ostream out(&buf);
+    out << "Число" << std::flush;
+    EXPECT_EQ(real.passedOn, "\xD7\xE8\xF1\xEB\xEE");
+    EXPECT_TRUE(out.good());
+    real.full = true;
+    out << "x" << std::flush;
+    EXPECT_TRUE(out.bad());
+}
+
 }  // namespace
