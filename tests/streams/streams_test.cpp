@@ -4,17 +4,24 @@
 // for success or for the end of input; a closed pipe keeps its SIGPIPE ending.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
 
-enum class Output { devNull, full, closed, closedPipe };
+// `almostFull`: a file on a disk with room for `Room::bytes` more bytes only.
+enum class Output { devNull, full, closed, closedPipe, almostFull };
 enum class Input { text, directory };
 
 struct Ended {
@@ -32,9 +39,18 @@ std::string readAll(int fd) {
     return text;
 }
 
+struct Room {
+    long long bytes = 0;
+};
+
 // Runs PROGRAM_DIR/name with `input` (typed text, or a directory in its place)
-// and its output sent to `output`.
-Ended run(const std::string& name, Input input, const std::string& typed, Output output) {
+// and its output sent to `output`. Typed text ends the input unless
+// `inputStaysOpen`: then, as at a keyboard, nothing more comes, and the input
+// ends only when the program has ended or 5 s have passed.
+Ended run(const std::string& name, Input input, const std::string& typed, Output output,
+          Room room = {}, bool inputStaysOpen = false) {
+    char file[] = "/tmp/streams_test.XXXXXX";
+    int fileFd = output == Output::almostFull ? ::mkstemp(file) : -1;
     std::string path = std::string(PROGRAM_DIR) + "/" + name;
     int in[2], err[2], out[2] = {-1, -1};
     if (::pipe(in) != 0 || ::pipe(err) != 0) return {};
@@ -50,11 +66,18 @@ Ended run(const std::string& name, Input input, const std::string& typed, Output
         } else if (output == Output::closedPipe) {
             ::close(out[0]);
             ::dup2(out[1], STDOUT_FILENO);
+        } else if (output == Output::almostFull) {
+            // Past the limit a write fails with EFBIG, as on a full disk with ENOSPC.
+            struct rlimit limit {};
+            limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(room.bytes);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);
+            ::dup2(fileFd, STDOUT_FILENO);
         } else {
             ::dup2(::open(output == Output::full ? "/dev/full" : "/dev/null", O_WRONLY),
                    STDOUT_FILENO);
         }
-        for (int fd : {in[0], in[1], err[0], err[1], out[1]})
+        for (int fd : {in[0], in[1], err[0], err[1], out[1], fileFd})
             if (fd > STDERR_FILENO) ::close(fd);
         // The program must meet the pipe with SIGPIPE at its default, as a shell
         // starts it.
@@ -70,8 +93,21 @@ Ended run(const std::string& name, Input input, const std::string& typed, Output
         ::close(out[1]);
     }
     // The input is small enough for the pipe's buffer, so this cannot block.
-    if (::write(in[1], typed.data(), typed.size()) < 0) std::perror("write");
+    // A program that failed at once may have ended before it read anything:
+    // its input then has no reader, which must not end the test by SIGPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
+    if (::write(in[1], typed.data(), typed.size()) < 0 && errno != EPIPE) std::perror("write");
+    if (inputStaysOpen) {
+        struct pollfd ended {};
+        ended.fd = err[0];
+        ended.events = POLLIN;
+        ::poll(&ended, 1, 5000);
+    }
     ::close(in[1]);
+    if (fileFd >= 0) {
+        ::close(fileFd);
+        ::unlink(file);
+    }
     Ended ended;
     ended.errors = readAll(err[0]);
     ::close(err[0]);
@@ -116,6 +152,26 @@ TEST(Streams, AFailedWriteOrReadIsSaidAndEndsTheProgramAtOnce) {
         EXPECT_EQ(ended.errors, c.said);
         EXPECT_LT(ended.seconds, 3.0);
     }
+}
+
+// What wordpairs writes before its first word prompt, as its transcript has it.
+Room roomUpToTheFirstWordPrompt() {
+    std::ifstream file(std::string(TRANSCRIPT_DIR) + "/wordpairs/statement-example.out");
+    std::ostringstream text;
+    text << file.rdbuf();
+    size_t prompt = text.str().find(" Wywedete duma");
+    return {prompt == std::string::npos ? 0 : static_cast<long long>(prompt)};
+}
+
+// The output fails at a word prompt, the count before it read: the program
+// says so at once instead of waiting first for a word that may never come.
+TEST(Streams, AFailedWriteAtAWordPromptEndsTheProgramBeforeItWaits) {
+    Room room = roomUpToTheFirstWordPrompt();
+    ASSERT_GT(room.bytes, 0);
+    Ended ended = run("wordpairs", Input::text, "2\n", Output::almostFull, room, true);
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.errors, "wordpairs: cannot write the output: File too large\n");
+    EXPECT_LT(ended.seconds, 3.0);
 }
 
 TEST(Streams, TheEndOfInputIsStillAnOrderlyEnd) {
