@@ -218,12 +218,13 @@ protected:
     }
 
     template <typename Condition>
-    bool waitFor(Condition condition, Seconds within = appearWithin) {
+    bool waitFor(Condition condition, Seconds within = appearWithin,
+                 std::chrono::milliseconds every = pollEvery) {
         Clock::time_point deadline =
             Clock::now() + std::chrono::duration_cast<Clock::duration>(within);
         do {
             if (condition(screen())) return true;
-            std::this_thread::sleep_for(pollEvery);
+            std::this_thread::sleep_for(every);
         } while (Clock::now() < deadline);
         return condition(screen());
     }
@@ -521,6 +522,47 @@ TEST_F(Terminal, CtrlZGivesTheTerminalBackAndFgPutsThePauseBack) {
     leaveLottoplay();
     ASSERT_TRUE(waitForLine("status=0")) << screen();
     expectTerminalGivenBack();
+}
+
+// Ctrl-Z while lottoplay writes its numbers, then `fg`: the rest of them come
+// in the program's colours again, and the wait that Ctrl-Z cut into is waited
+// out instead of ending at `fg`.
+TEST_F(Terminal, CtrlZDuringTheNumbersThenFgGoesOnInTheirColoursAndWaits) {
+    using std::chrono::milliseconds;
+    enter("./lottoplay; echo \"status=$?\"");
+    ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
+    enter("1");
+    ASSERT_TRUE(waitForText("(до 100) :")) << screen();
+    enter("6");
+    // Stopped as soon as the first number shows, early in the 500 ms after it.
+    auto firstNumber = [](const std::string& s) { return contains(s, "Число [  1]="); };
+    ASSERT_TRUE(waitFor(firstNumber, appearWithin, milliseconds(5))) << screen();
+    Clock::time_point shown = Clock::now();
+    press("C-z");
+    Clock::time_point stopped = Clock::now();
+    ASSERT_TRUE(waitForText("Stopped")) << screen();
+
+    // What is left of the wait: its 500 ms less the time from the number to
+    // the stop, less what the screen's polling may have hidden of that.
+    double left = 0.5 - Seconds(stopped - shown).count() - 0.15;
+    Clock::time_point resumed = Clock::now();
+    enter("clear; fg; echo \"status=$?\"");
+    auto secondNumber = [](const std::string& s) { return contains(s, "Число [  2]="); };
+    ASSERT_TRUE(waitFor(secondNumber, appearWithin, milliseconds(5))) << screen();
+    EXPECT_GE(Seconds(Clock::now() - resumed).count(), left) << "the wait ended at fg";
+
+    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    std::vector<std::string> lines = linesOf(screen());
+    size_t row = 0;
+    while (row < lines.size() && !contains(lines[row], "Число [  5]=")) ++row;
+    ASSERT_LT(row, lines.size()) << screen();
+    // "color FA": bright green text on bright white.
+    std::string coloured = colouredLine(row);
+    EXPECT_TRUE(contains(coloured, "\033[107m") || contains(coloured, ";107m")) << coloured;
+    EXPECT_TRUE(contains(coloured, "\033[92m") || contains(coloured, "\033[92;")) << coloured;
+    type("k");
+    leaveLottoplay();
+    ASSERT_TRUE(waitForLine("status=0")) << screen();
 }
 
 TEST_F(Terminal, CtrlCAtTheOnlyPauseOfAProgramGivesTheKeyModeBack) {
