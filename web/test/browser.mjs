@@ -424,41 +424,45 @@ cases['links-and-list'] = () =>
     await page.waitForSelector('table.programs');
   });
 
+// headcount's statement example with its first answer typed by `typeFirst`
+// and the rest pasted: the program must read the same answers and write what
+// its transcript shows. Hands back the first prompt, the answer and the
+// screen's lines right after the answer's Enter.
+async function typedFirstAnswer(context, url, typeFirst) {
+  const t = transcript('headcount', 'statement-example');
+  const [first, ...rest] = t.input.split(/(?<=\n)/);
+  const answer = first.trimEnd();
+  const page = await openProgram(context, url, 'headcount');
+  await nextWait(page, 0);
+  const prompt = (await recorded(page)).split('\n').pop();
+  await typeFirst(page, answer);
+  await page.keyboard.press('Enter');
+  const screen = (await screenLines(page)).map((line) => line.trimEnd());
+  await paste(page, rest.join(''));
+  assertSameText(await hold(page, ''), shown(t.output), 'headcount/statement-example');
+  return { prompt, answer, screen };
+}
+
 // Backspace on an empty line erases nothing: the prompt stays whole on the
 // screen, and the answer typed after it is what the program reads.
 cases['backspace-on-an-empty-line'] = () =>
   withBrowser(async (context, url) => {
-    const t = transcript('headcount', 'statement-example');
-    const [first, ...rest] = t.input.split(/(?<=\n)/);
-    const page = await openProgram(context, url, 'headcount');
-    await nextWait(page, 0);
-    const prompt = (await recorded(page)).split('\n').pop();
-    for (const key of ['Backspace', 'Backspace', 'Backspace']) await page.keyboard.press(key);
-    await page.keyboard.type('12');
-    for (let i = 0; i < 5; i++) await page.keyboard.press('Backspace');
-    await page.keyboard.type(first.trimEnd());
-    await page.keyboard.press('Enter');
-    const screen = (await screenLines(page)).map((line) => line.trimEnd());
-    assert.ok(screen.includes(prompt + first.trimEnd()), `the prompt and its answer stand whole:\n${screen.join('\n')}`);
-    await paste(page, rest.join(''));
-    assertSameText(await hold(page, ''), shown(t.output), 'headcount/statement-example after Backspace on empty lines');
+    const { prompt, answer, screen } = await typedFirstAnswer(context, url, async (page, answer) => {
+      for (let i = 0; i < 3; i++) await page.keyboard.press('Backspace');
+      await page.keyboard.type('12');
+      for (let i = 0; i < 5; i++) await page.keyboard.press('Backspace');
+      await page.keyboard.type(answer);
+    });
+    assert.ok(screen.includes(prompt + answer), `the prompt and its answer stand whole:\n${screen.join('\n')}`);
   });
 
 // A typed line one byte longer than the program's read buffer (1024 bytes)
 // reaches the program in two reads, as from a terminal: the number at its end
 // is read, and the program goes on to its next prompt.
 cases['a-line-longer-than-the-read-buffer'] = () =>
-  withBrowser(async (context, url) => {
-    const t = transcript('headcount', 'statement-example');
-    const [first, ...rest] = t.input.split(/(?<=\n)/);
-    const long = first.trimEnd().padStart(1024, '0');
-    const page = await openProgram(context, url, 'headcount');
-    await nextWait(page, 0);
-    await page.keyboard.type(long);
-    await page.keyboard.press('Enter');
-    await paste(page, rest.join(''));
-    assertSameText(await hold(page, ''), shown(t.output), 'headcount/statement-example with a first line of 1025 bytes');
-  });
+  withBrowser((context, url) =>
+    typedFirstAnswer(context, url, (page, answer) => page.keyboard.type(answer.padStart(1024, '0'))),
+  );
 
 const name = positionals[0];
 if (!cases[name]) {
