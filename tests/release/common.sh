@@ -3,8 +3,8 @@
 #   check-KIND PACKAGE_DIR VERSION TRANSCRIPT_DIR TRANSCRIPT_SHOWN PROGRAM...
 # It reads them, makes a work folder that goes when the check ends, and runs
 # every program of a package with its transcript (run_programs). A check ends
-# with `exit $failed`.
-set -euo pipefail
+# with `exit $failed`; any other command that fails ends it with a FAIL line.
+set -Eeuo pipefail
 trap 'echo "FAIL: $0 stopped by a failing command at line $LINENO"' ERR
 packages="$1" version="$2" transcripts="$3" shown="$4"
 shift 4
