@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "markers.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -147,7 +149,7 @@ protected:
         enter("5");
         ASSERT_TRUE(waitForText("<y/n>:")) << screen();
         enter("n");
-        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+        ASSERT_TRUE(waitForPause()) << screen();
     }
 
     // Starts lottoplay and chooses its lucky numbers, up to the pause after
@@ -156,14 +158,14 @@ protected:
         enter(commandLine);
         ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
         enter("3");
-        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+        ASSERT_TRUE(waitForPause()) << screen();
     }
 
     // From lottoplay's menu: leave, and end the final pause with a key.
     void leaveLottoplay() {
         ASSERT_TRUE(waitForText("Меню за избор:")) << screen();
         enter("4");
-        ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+        ASSERT_TRUE(waitForPause()) << screen();
         type("k");
     }
 
@@ -233,6 +235,12 @@ protected:
         return waitFor([&](const std::string& s) { return contains(s, text); }, within);
     }
 
+    // The pause's text, as the pane shows it: without its closing blank.
+    bool waitForPause(Seconds within = appearWithin) {
+        std::string text(console::pausePrompt);
+        return waitForText(text.substr(0, text.find_last_not_of(' ') + 1), within);
+    }
+
     bool waitForLine(const std::string& line, Seconds within = appearWithin) {
         return waitFor([&](const std::string& s) { return hasLine(s, line); }, within);
     }
@@ -281,7 +289,7 @@ TEST_F(Terminal, AnyofWaitsForOneKeyAtTheEndAndGivesTheTerminalBack) {
     EXPECT_TRUE(contains(pass, "   Obsho: ")) << pass;
 
     enter("n");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    ASSERT_TRUE(waitForPause()) << screen();
     // The pause holds the program until a key comes; Enter is not needed.
     EXPECT_TRUE(stillRunningAfter(Seconds(1.5))) << screen();
     type("x");
@@ -314,7 +322,7 @@ TEST_F(Terminal, LottoplayShowsItsCyrillicMenuAndTitleAndSurvivesCtrlC) {
 
     // The lucky numbers of the empty series, before any generation.
     enter("3");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    ASSERT_TRUE(waitForPause()) << screen();
     std::string lucky = screen();
     EXPECT_TRUE(hasLine(lucky, " Извеждане на щастливите лотарийни числа и техния брой!")) << lucky;
     EXPECT_TRUE(hasLine(lucky, " Няма щастливи числа!")) << lucky;
@@ -395,7 +403,7 @@ TEST_F(Terminal, PrimemarksAsksForWideColumnsAndWorksWithoutThem) {
     enter("961");
     ASSERT_TRUE(waitForLine("961 is not a prime number")) << screen();
     enter("-1");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    ASSERT_TRUE(waitForPause()) << screen();
     EXPECT_FALSE(hasEnded(screen())) << screen();
     type(" ");
     ASSERT_TRUE(waitForLine("status=0")) << screen();
@@ -436,7 +444,7 @@ TEST_F(Terminal, KeysTypedBeforeAPauseDoNotEndIt) {
     enter(anyofPass);
     ASSERT_TRUE(waitForText("mnovestwo A [10..15]:")) << screen();
     type("5\nn\nxtra\n");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    ASSERT_TRUE(waitForPause()) << screen();
     EXPECT_TRUE(stillRunningAfter(Seconds(1.5))) << screen();
     type("k");
     ASSERT_TRUE(waitForLine("status=0")) << screen();
@@ -456,7 +464,7 @@ TEST_F(Terminal, KeysTypedBeforeAPauseDoNotEndIt) {
     enter("6");
     ASSERT_TRUE(waitForText("Число [  1]=")) << screen();
     press("Enter");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    ASSERT_TRUE(waitForPause()) << screen();
     double generation = Seconds(Clock::now() - asked).count();
     EXPECT_GE(generation, 3.0);
     EXPECT_LT(generation, 10.0);
@@ -481,7 +489,7 @@ TEST_F(Terminal, LottoplayEndsNormallyAndGivesTheTerminalBack) {
     ASSERT_TRUE(waitForText("Вашият избор: 2")) << screen();
     press("Enter");
     ASSERT_TRUE(waitForText("Презаписване в нов масив и сортиране!")) << screen();
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    ASSERT_TRUE(waitForPause()) << screen();
     EXPECT_FALSE(contains(screen(), "Грешка")) << screen();
     type("ж");
     leaveLottoplay();
@@ -511,7 +519,7 @@ TEST_F(Terminal, CtrlZGivesTheTerminalBackAndFgPutsThePauseBack) {
     // A second Ctrl-Z, at the next pause, is handled as the first was.
     ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
     enter("3");
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    ASSERT_TRUE(waitForPause()) << screen();
     press("C-z");
     expectTerminalGivenBack();
     enter("clear; fg; echo \"status=$?\"");
@@ -551,7 +559,7 @@ TEST_F(Terminal, CtrlZDuringTheNumbersThenFgGoesOnInTheirColoursAndWaits) {
     ASSERT_TRUE(waitFor(secondNumber, appearWithin, milliseconds(5))) << screen();
     EXPECT_GE(Seconds(Clock::now() - resumed).count(), left) << "the wait ended at fg";
 
-    ASSERT_TRUE(waitForText("Press any key to continue . . .")) << screen();
+    ASSERT_TRUE(waitForPause()) << screen();
     std::vector<std::string> lines = linesOf(screen());
     size_t row = 0;
     while (row < lines.size() && !contains(lines[row], "Число [  5]=")) ++row;
