@@ -20,7 +20,6 @@ const transcripts = path.join(root, 'tests', 'transcripts');
 // The second the scripted console's clock stands at, so that seeded programs
 // draw the numbers their transcripts show.
 const scriptedClock = new Date(1000000000 * 1000);
-const pauseText = 'Press any key to continue . . . ';
 
 // --- transcripts
 
@@ -30,6 +29,9 @@ const pauseText = 'Press any key to continue . . . ';
 function shown(transcriptOut) {
   return execFileSync(process.execPath, [path.resolve(options.shown)], { input: transcriptOut, encoding: 'utf8' });
 }
+
+// What "pause" writes before it waits, as the page shows it.
+const pauseText = shown('[[pause]]').replace(/\n$/, '');
 
 function waitedIn(transcriptOut) {
   return [...transcriptOut.matchAll(/\[\[wait (\d+)\]\]/g)].reduce((n, m) => n + Number(m[1]), 0);
