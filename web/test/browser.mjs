@@ -400,7 +400,7 @@ cases['links-and-list'] = () =>
     const page = await context.newPage();
     await page.goto(url);
     const rows = await page.$$eval('table.programs tbody tr', (rows) =>
-      rows.map((row) => [row.cells[0].textContent, row.cells[1].textContent]),
+      rows.map((row) => [row.cells[0].innerText, row.cells[1].innerText]),
     );
     assert.deepEqual(rows, listed, 'the list is the one ./run shows');
 
