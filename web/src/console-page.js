@@ -25,7 +25,7 @@ export function openConsole(program, container) {
   const name = program.name;
   const phone = touchScreen();
   const heading = element('h2', { class: 'console-title', text: name });
-  const host = element('div', { class: 'terminal' });
+  const host = element('div', { class: 'terminal-box' });
   const scroller = element('div', { class: 'terminal-scroll' }, host);
   const stop = button('stop', { class: 'stop', disabled: true });
   const again = button('runAgain', { class: 'again', disabled: true });
@@ -65,6 +65,9 @@ export function openConsole(program, container) {
     scrollback: 5000,
     convertEol: true,
     disableStdin: phone,
+    // A program's colours stay its own, but text is drawn dark or light
+    // enough to be read on them (lottoplay's green on white is not).
+    minimumContrastRatio: 4.5,
   });
   terminal.open(host);
   // Tab and Shift+Tab are the browser's, to leave the terminal as any field;
@@ -88,7 +91,11 @@ export function openConsole(program, container) {
     const scrollbar = viewport ? viewport.offsetWidth - viewport.clientWidth : 0;
     const padding = host.offsetWidth - host.clientWidth + 2 * parseFloat(getComputedStyle(host).paddingLeft);
     const width = scroller.clientWidth - padding - scrollbar;
-    const columns = fit.columnsFor(wantedColumns, width, fontSize);
+    // The cells as the terminal draws them (rounded to the screen's pixels),
+    // once it has drawn any.
+    const screen = terminal.element.querySelector('.xterm-screen')?.getBoundingClientRect().width;
+    const cell = screen > 0 ? screen / terminal.cols : fit.cellSize(fontSize).width;
+    const columns = fit.columnsFor(wantedColumns, width, cell);
     if (columns !== terminal.cols) terminal.resize(columns, terminal.rows);
   };
   const setFontSize = (size, rows = fit.rowsFor(window.innerHeight, size)) => {
@@ -198,18 +205,26 @@ export function openConsole(program, container) {
   smaller.addEventListener('click', () => resize(-1));
   larger.addEventListener('click', () => resize(1));
 
-  // The whole screen, for a projector: the terminal's cells as large as fit.
+  // The whole screen, for a projector: the terminal's cells as large as fit
+  // beside what stands around it (measured before, while the box takes only
+  // the height of what it holds).
+  let around = 0;
   whole.addEventListener('click', () => {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else box.requestFullscreen?.().catch(() => {});
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    around = box.offsetHeight - scroller.offsetHeight;
+    box.requestFullscreen?.().catch(() => {});
   });
   const wholeScreenChanged = () => {
     const full = document.fullscreenElement === box;
     box.classList.toggle('whole', full);
     if (full) {
-      const chrome = box.offsetHeight - scroller.offsetHeight + 32;
-      const size = fit.fontSizeToFill(terminal.cols, terminal.rows, window.innerWidth - 48, window.innerHeight - chrome);
-      setFontSize(size, terminal.rows);
+      const style = getComputedStyle(box);
+      const width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 16;
+      const height = box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - around - 16;
+      setFontSize(fit.fontSizeToFill(terminal.cols, terminal.rows, width, height), terminal.rows);
     } else {
       setFontSize(fontSize);
     }

@@ -63,10 +63,11 @@ export function cellSize(fontSize) {
   return cells.get(fontSize);
 }
 
-// Columns for a box `width` pixels wide, when the program asked for `wanted`.
-export function columnsFor(wanted, width, fontSize) {
+// Columns for a box `width` pixels wide, when the program asked for `wanted`,
+// with cells `cellWidth` wide.
+export function columnsFor(wanted, width, cellWidth) {
   if (!isNarrow()) return wanted;
-  return Math.max(20, Math.min(wanted, Math.floor(width / cellSize(fontSize).width)));
+  return Math.max(20, Math.min(wanted, Math.floor(width / cellWidth)));
 }
 
 // Rows that leave room around the terminal: on a phone, for the answer field

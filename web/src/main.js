@@ -8,6 +8,8 @@ import './style.css';
 import { element } from './dom.js';
 import { say, text, language, setLanguage, onLanguageChange } from './language.js';
 import { showSources } from './sources.js';
+// The record the tests read stands from the start, on the list too.
+import './record.js';
 
 // Filled in when the site is built: [{ name, description: { en, bg } }].
 // eslint-disable-next-line no-undef
