@@ -89,7 +89,11 @@ export function openConsole(program, container) {
   const fitColumns = () => {
     const viewport = terminal.element.querySelector('.xterm-viewport');
     const scrollbar = viewport ? viewport.offsetWidth - viewport.clientWidth : 0;
-    const padding = host.offsetWidth - host.clientWidth + 2 * parseFloat(getComputedStyle(host).paddingLeft);
+    const sides = (node) => {
+      const style = getComputedStyle(node);
+      return parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    };
+    const padding = host.offsetWidth - host.clientWidth + sides(host) + sides(scroller);
     const width = scroller.clientWidth - padding - scrollbar;
     // The cells as the terminal draws them (rounded to the screen's pixels),
     // once it has drawn any.

@@ -60,17 +60,21 @@ function showProgram(program) {
     element('nav', {}, element('a', { href: './', class: 'all-programs' }, say('allPrograms'))),
     element('h1', {}, element('code', { text: program.name }), ' \u2014 ',
       ...['en', 'bg'].map((lang) => element('span', { class: lang, lang, text: program.description[lang] }))),
-    element('div', { class: 'program-body' }, place, sources),
+    element('div', { class: 'program-body' }, place),
   );
   document.title = program.name;
   const opened = { program, console: null, closed: false };
   current = opened;
+  // The sources are fetched at once, but placed once the terminal stands
+  // above (or beside) them, so nothing moves under the reader's eyes.
   showSources(program, sources);
+  const placeSources = () => place.after(sources);
   import('./console-page.js').then(
     ({ openConsole }) => {
       if (opened.closed) return;
       root.dataset.loaded = '';
       opened.console = openConsole(program, place);
+      placeSources();
     },
     () => {
       // The terminal's own code did not arrive: only a fresh page fetches
@@ -81,6 +85,7 @@ function showProgram(program) {
       retry.addEventListener('click', () => location.reload());
       place.replaceChildren(element('div', { class: 'fault', role: 'alert' },
         element('p', {}, say('downloadFailed', program.name)), retry));
+      placeSources();
     },
   );
 }

@@ -1,9 +1,9 @@
 // What the running program wrote, and where it stands, for whoever watches the
 // page: the browser tests read it as window.consoleRecord. It is bounded: the
-// newest output is kept, up to `limit` bytes, so a long session costs no more.
+// newest output is kept, up to `limit` bytes (a megabyte), so a long session
+// costs no more.
 // `waits` counts every time the program starts waiting for the user, so a
 // watcher can tell a new wait from an old one.
-const limit = 1 << 20;
 
 export const record = {
   program: null,
@@ -11,6 +11,7 @@ export const record = {
   waits: 0,
   chunks: [],
   bytes: 0,
+  limit: 1 << 20, // the bytes of output kept, the newest
   status: null,
   // performance.now() when the module was asked for, when main started, when
   // the program first waited for the user, and when it ended.
@@ -52,7 +53,7 @@ export function beginRun(program) {
 export function wrote(bytes) {
   record.chunks.push(bytes);
   record.bytes += bytes.length;
-  while (record.bytes > limit && record.chunks.length > 1) record.bytes -= record.chunks.shift().length;
+  while (record.bytes > record.limit && record.chunks.length > 1) record.bytes -= record.chunks.shift().length;
 }
 
 export function setStatus(status) {

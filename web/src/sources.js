@@ -9,13 +9,11 @@ export async function showSources(program, section) {
     const response = await fetch(siteFile(`sources/${program.name}.html`));
     if (!response.ok) throw new Error(`${response.status}`);
     const html = await response.text();
-    if (!section.isConnected) return;
     const files = document.createElement('div');
     files.innerHTML = html;
     section.append(...files.childNodes);
     section.dataset.complete = '';
   } catch {
-    if (!section.isConnected) return;
     const retry = element('button', { type: 'button' }, say('tryAgain'));
     const fault = element('div', { class: 'fault', role: 'alert' }, element('p', {}, say('sourcesFailed')), retry);
     retry.addEventListener('click', () => {

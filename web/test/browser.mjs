@@ -823,6 +823,46 @@ cases['projector'] = () =>
     assert.equal(await size(), larger);
   }, { viewport: { width: 1920, height: 1080 } });
 
+// Before the page's script has run (here: never), the list is there, and a
+// program's address shows a loading line instead.
+cases['before-the-script'] = () =>
+  withBrowser(async (context, url) => {
+    await context.route(/\/app\.js$/, () => {}); // never answered
+    const page = await context.newPage();
+    // The page's own script never arrives, so its DOMContentLoaded never
+    // comes either: what the HTML draws is read once it is parsed.
+    await page.goto(url, { waitUntil: 'commit' });
+    await page.waitForSelector('table.programs');
+    assert.equal(await page.innerText('#list h1'), 'Sets and arrays: ten console exercises');
+    assert.equal(await page.locator('table.programs tbody tr').count(), programNames.length);
+    assert.ok(!(await page.isVisible('#loading')));
+    await page.goto(url + '?program=anyof', { waitUntil: 'commit' });
+    await page.waitForSelector('#loading');
+    assert.equal(await page.innerText('#loading'), 'Loading the program\u2026');
+    assert.ok(!(await page.isVisible('#list')));
+  });
+
+// What the page keeps of a long session for the tests is bounded: the newest
+// output, up to its limit (a megabyte; a few kilobytes here, for speed).
+cases['record-bounded'] = () =>
+  withBrowser(async (context, url) => {
+    const words = Array.from({ length: 20 }, (_, i) => 'w'.repeat(23) + String(i).padStart(2, '0'));
+    const pass = `20\n${words.join(' ')}\n20\n${words.join(' ')}\n`;
+    const page = await openProgram(context, url, 'wordpairs');
+    const now = await nextWait(page, 0);
+    assert.equal(await page.evaluate(() => window.consoleRecord.limit), 1 << 20);
+    await page.evaluate(() => { window.consoleRecord.limit = 8000; });
+    await paste(page, [pass, pass].join('y\n') + 'n\n');
+    await page.waitForFunction((seen) => window.consoleRecord.state === 'pause' && window.consoleRecord.waits > seen, now.waits);
+    const kept = await page.evaluate(() => {
+      const text = window.consoleRecord.text();
+      return { bytes: window.consoleRecord.bytes, length: new TextEncoder().encode(text).length, end: text.slice(-200) };
+    });
+    assert.ok(kept.bytes <= 8000 && kept.bytes > 7000, `the record keeps ${kept.bytes} bytes`);
+    assert.equal(kept.length, kept.bytes);
+    assert.ok(kept.end.endsWith(`{${words[19]},${words[19]}}\n\n She wywevdate li drugi danii <y/n>: ${pauseText}`), kept.end);
+  });
+
 const name = positionals[0];
 if (!cases[name]) {
   console.error(`no such case: ${name}; known: ${Object.keys(cases).join(', ')}`);
