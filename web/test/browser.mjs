@@ -752,10 +752,10 @@ cases['stop-and-leave'] = () =>
     const afterStop = async (what) => {
       await page.click('button.stop');
       assert.equal(await page.evaluate(() => window.consoleRecord.state), 'stopped', what);
+      assert.equal(await page.evaluate(() => window.pendingTimers(400)), 0, `${what}: a timer is left`);
       const text = await recorded(page);
       await page.waitForTimeout(700);
       assert.equal(await recorded(page), text, `${what}: nothing written after Stop`);
-      assert.equal(await page.evaluate(() => window.pendingTimers(400)), 0, `${what}: a timer is left`);
       assert.match((await screenLines(page)).join('\n'), /lottoplay was stopped/);
       assert.ok(await page.isEnabled('button.again'));
       const waits = await page.evaluate(() => window.consoleRecord.waits);
@@ -780,10 +780,10 @@ cases['stop-and-leave'] = () =>
     await page.waitForFunction(() => window.consoleRecord.text().includes('[  2]'));
     await page.goBack();
     await page.waitForSelector('table.programs');
+    assert.equal(await page.evaluate(() => window.pendingTimers(400)), 0, 'the program left keeps a timer');
     const text = await recorded(page);
     await page.waitForTimeout(1200);
     assert.equal(await recorded(page), text, 'the program left wrote on');
-    assert.equal(await page.evaluate(() => window.pendingTimers(400)), 0, 'the program left keeps a timer');
     const cdp = await context.newCDPSession(page);
     await cdp.send('HeapProfiler.collectGarbage');
     assert.equal(await page.evaluate(() => window.consoleRecord.instance?.deref() === undefined), true,
