@@ -500,9 +500,8 @@ cases['phone-answers'] = () =>
     const runs = [
       ['key code 229', 'twenty-words-fill-a-set', 'button'],
       ['text with a line break', 'twenty-words-fill-a-set', 'key'],
-      ['composition', 'statement-example', 'key'],
-      ['composition', 'statement-example', 'button'],
-      ...Array(5).fill(['composition', 'cyrillic-word-of-twenty-five-letters', 'key']),
+      ['composition', 'twenty-words-fill-a-set', 'button'],
+      ...Array(8).fill(['composition', 'cyrillic-word-of-twenty-five-letters', 'key']),
     ];
     for (const [i, [way, name, ender]] of runs.entries()) {
       if (i > 0) {
