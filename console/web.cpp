@@ -39,6 +39,12 @@ EM_ASYNC_JS(void, webWaitForKey, (), {
     await Module.webConsole.waitForKey();
 });
 
+// A timed wait, kept by the page: a program that is stopped meanwhile is
+// never woken, and its timer is cleared.
+EM_ASYNC_JS(void, webSleep, (unsigned milliseconds), {
+    await Module.webConsole.sleep(milliseconds);
+});
+
 EM_JS(void, webCommand, (const char* name, const char* argument), {
     Module.webConsole.command(UTF8ToString(name), UTF8ToString(argument));
 });
@@ -133,7 +139,7 @@ void setlocale(int category, const char* name) { std::setlocale(category, name);
 // Waiting returns to the browser, so the page stays alive meanwhile.
 void Sleep(unsigned milliseconds) {
     std::cout.flush();
-    emscripten_sleep(milliseconds);
+    webSleep(milliseconds);
 }
 
 void _sleep(unsigned milliseconds) { Sleep(milliseconds); }

@@ -4,7 +4,7 @@
 file(STRINGS ${SOURCE_DIR}/programs.txt program_lines ENCODING UTF-8)
 file(MAKE_DIRECTORY ${OUTPUT_DIR})
 foreach(line ${program_lines})
-  string(REGEX MATCH "^([a-z]+)\t(.*)$" matched "${line}")
+  string(REGEX MATCH "^([a-z]+)\t([^\t]*)" matched "${line}")
   set(NAME ${CMAKE_MATCH_1})
   string(TOUPPER ${NAME} NAME_UPPER)
   # roff takes a leading dot or quote as a request, and a hyphen as a hyphen.

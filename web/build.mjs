@@ -1,29 +1,52 @@
-// Builds the static site: the page's script and style (bundled by esbuild),
-// the programs' modules, and their C++ sources to read beside the terminal.
-//   node build.mjs --root REPOSITORY --programs FOLDER_OF_JS_AND_WASM --out SITE
+// Builds the static site: the page (its HTML written here, with the list of
+// programs in it, so it is drawn before any script runs), its script and style
+// (bundled by esbuild: the page's own small script, and the terminal in a
+// chunk that only a program's page loads), the programs' modules, and their
+// C++ sources, highlighted here once rather than in every browser.
+//   node build.mjs --root REPOSITORY --programs FOLDER_OF_JS_AND_WASM --out SITE [--single-script]
+// --single-script bundles the whole page, terminal included, into one classic
+// script (for a page that must hold everything in itself).
 import { build } from 'esbuild';
+import hljs from 'highlight.js/lib/core';
+import cpp from 'highlight.js/lib/languages/cpp';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+import { languages, textIn } from './src/texts.js';
+
+hljs.registerLanguage('cpp', cpp);
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({
-  options: { root: { type: 'string' }, programs: { type: 'string' }, out: { type: 'string' } },
+  options: {
+    root: { type: 'string' },
+    programs: { type: 'string' },
+    out: { type: 'string' },
+    'single-script': { type: 'boolean', default: false },
+  },
 });
 const root = path.resolve(options.root ?? path.join(here, '..'));
 const out = path.resolve(options.out);
+const split = !options['single-script'];
 
-// packaging/programs.txt lists the programs and says what each does, for
-// ./run and the packages; the page shows the same list.
-const listed = fs
+// packaging/programs.txt lists the programs and says what each does, in
+// English and in Bulgarian, for ./run, the packages and the page.
+const programs = fs
   .readFileSync(path.join(root, 'packaging', 'programs.txt'), 'utf8')
   .split('\n')
   .filter((line) => line.trim() !== '')
-  .map((line) => line.split('\t'));
-const names = listed.map(([name]) => name);
-const descriptions = Object.fromEntries(listed);
-const languages = { primemarks: 'English', lottoplay: 'Bulgarian, in Cyrillic' };
+  .map((line) => {
+    const [name, en, bg] = line.split('\t');
+    if (!en || !bg) throw new Error(`packaging/programs.txt: ${name} needs NAME<tab>ENGLISH<tab>BULGARIAN`);
+    return { name, description: { en, bg }, talks: talksIn(name), sources: sourcesOf(name) };
+  });
+
+function talksIn(name) {
+  if (name === 'primemarks') return 'talksEnglish';
+  if (name === 'lottoplay') return 'talksCyrillic';
+  return 'talksLatin';
+}
 
 // A program is its own folder's sources, or, for the four set programs, its
 // file in setalgebra/ and the module they share.
@@ -37,15 +60,34 @@ function sourcesOf(name) {
   return [`setalgebra/${name}.cpp`, 'setalgebra/setalgebra.h', 'setalgebra/setalgebra.cpp'];
 }
 
-const programs = names.map((name) => {
-  if (!descriptions[name]) throw new Error(`./run has no description of ${name}`);
-  return {
-    name,
-    description: descriptions[name],
-    language: languages[name] ?? 'Bulgarian, in Latin letters',
-    sources: sourcesOf(name),
-  };
-});
+const escape = (text) =>
+  text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+
+// Both languages of a text; the style sheet shows the one of <html lang>.
+const both = (texts) => languages.map((lang) => `<span class="${lang}" lang="${lang}">${escape(texts[lang])}</span>`).join('');
+const bothOf = (key) => both(Object.fromEntries(languages.map((lang) => [lang, textIn(lang, key)])));
+
+function listTable() {
+  const rows = programs.map((p) =>
+    `<tr><td><a href="#${p.name}">${p.name}</a></td><td>${both(p.description)}</td><td>${bothOf(p.talks)}</td></tr>`);
+  return [
+    '<table class="programs">',
+    `<thead><tr><th scope="col">${bothOf('columnProgram')}</th><th scope="col">${bothOf('columnExercise')}</th>` +
+      `<th scope="col">${bothOf('columnTalks')}</th></tr></thead>`,
+    '<tbody>', ...rows, '</tbody>', '</table>',
+  ].join('\n');
+}
+
+// One program's sources as the page shows them: a heading per file and its
+// code, highlighted, in a box that scrolls sideways and so can be focused.
+function sourcesFragment(program) {
+  return program.sources.map((source, i) => {
+    const id = `source-${i}`;
+    const code = hljs.highlight(fs.readFileSync(path.join(root, source), 'utf8'), { language: 'cpp' }).value;
+    return `<h3 id="${id}">${escape(source)}</h3>\n` +
+      `<pre tabindex="0" role="region" aria-labelledby="${id}"><code class="hljs language-cpp">${code}</code></pre>\n`;
+  }).join('');
+}
 
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(out, 'programs'), { recursive: true });
@@ -60,20 +102,50 @@ for (const program of programs) {
     fs.mkdirSync(path.join(out, 'sources', path.dirname(source)), { recursive: true });
     fs.copyFileSync(path.join(root, source), path.join(out, 'sources', source));
   }
+  fs.writeFileSync(path.join(out, 'sources', `${program.name}.html`), sourcesFragment(program));
 }
-const page = fs.readFileSync(path.join(here, 'index.html'), 'utf8');
-fs.writeFileSync(
-  path.join(out, 'index.html'),
-  page.replace('PROGRAM_NAMES', JSON.stringify(programs.map((p) => p.name))),
-);
 
-await build({
+const bundled = await build({
   entryPoints: { app: path.join(here, 'src', 'main.js') },
   bundle: true,
   minify: true,
-  format: 'iife',
+  format: split ? 'esm' : 'iife',
+  splitting: split,
+  chunkNames: '[name]-[hash]',
+  charset: 'utf8',
   target: ['chrome100', 'firefox100', 'safari15'],
   outdir: out,
-  define: { PROGRAMS: JSON.stringify(programs) },
+  metafile: true,
+  define: { PROGRAMS: JSON.stringify(programs.map(({ name, description }) => ({ name, description }))) },
   logLevel: 'warning',
 });
+
+// The files a program's page needs for its terminal: the chunk that the page
+// imports for it, and what that chunk imports in turn. The head fetches them
+// early on a program's page.
+function terminalFiles() {
+  if (!split) return [];
+  const outputs = bundled.metafile.outputs;
+  const relative = (file) => path.relative(out, path.resolve(file)).split(path.sep).join('/');
+  const start = Object.keys(outputs).find((file) => outputs[file].entryPoint?.endsWith('src/console-page.js'));
+  const needed = new Set();
+  const visit = (file) => {
+    if (needed.has(file)) return;
+    needed.add(file);
+    for (const imported of outputs[file].imports) if (imported.kind === 'import-statement') visit(imported.path);
+  };
+  visit(start);
+  return [...needed].map(relative);
+}
+
+const siteTitles = Object.fromEntries(languages.map((lang) => [lang, textIn(lang, 'siteTitle')]));
+const page = fs
+  .readFileSync(path.join(here, 'index.html'), 'utf8')
+  .replace(/\{\{(\w+):(\w+)\}\}/g, (_, key, lang) => escape(textIn(lang, key)))
+  .replace(/\{\{(\w+)\}\}/g, (_, key) => bothOf(key))
+  .replace('<!--PROGRAM_LIST-->', listTable())
+  .replace('SITE_TITLES', JSON.stringify(siteTitles))
+  .replace('PROGRAM_NAMES', JSON.stringify(programs.map((p) => p.name)))
+  .replace('TERMINAL_FILES', JSON.stringify(terminalFiles()))
+  .replace('PAGE_SCRIPT', split ? 'type="module"' : 'defer');
+fs.writeFileSync(path.join(out, 'index.html'), page);

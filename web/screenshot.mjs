@@ -1,36 +1,60 @@
 // A picture of the page in headless Chromium, for the README and for a look
 // at what users see.
-//   node web/screenshot.mjs OUT.png [ADDRESS [ANSWERS]]
+//   node web/screenshot.mjs OUT.png [ADDRESS [ANSWERS]] [--phone] [--size WxH] [--language bg|en]
 // ADDRESS is what follows the site's root ("" for the list, "#lottoplay" for a
-// program); ANSWERS, with \n between lines, are pasted at the program's first
-// prompt, and the picture is taken when it next waits for the user.
+// program); ANSWERS, with \n between lines, are given at the program's first
+// prompt (pasted into the terminal, or on a phone typed into the answer
+// field), and the picture is taken when it next waits for the user. --phone
+// is a 390x844 touch screen; --language is the browser's preferred language.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
 import { launchContext } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [out, address = '', answers = ''] = process.argv.slice(2);
+const { values: options, positionals } = parseArgs({
+  options: {
+    phone: { type: 'boolean', default: false },
+    size: { type: 'string', default: '1280x800' },
+    language: { type: 'string', default: 'en' },
+  },
+  allowPositionals: true,
+});
+const [out, address = '', answers = ''] = positionals;
+const [width, height] = options.size.split('x').map(Number);
+const device = options.phone
+  ? { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }
+  : { viewport: { width, height } };
 const { server, url } = await serve(path.join(here, '..', 'build', 'web', 'site'), 0);
-const { context, close } = await launchContext({ viewport: { width: 1280, height: 800 } });
+const { context, close } = await launchContext({ ...device, locale: options.language });
 try {
   const page = await context.newPage();
   await page.goto(url + address);
   if (address) {
     const waiting = (seen) => page.waitForFunction((seen) => {
       const r = window.consoleRecord;
-      return (r.state === 'reading' || r.state === 'pause' || r.state === 'ended') && r.waits > seen && r.waits;
+      return r && (r.state === 'reading' || r.state === 'pause' || r.state === 'ended') && r.waits > seen && r.waits;
     }, seen, { timeout: 120000 }).then((h) => h.jsonValue());
     const seen = await waiting(0);
     if (answers) {
-      await page.evaluate((text) => {
-        const data = new DataTransfer();
-        data.setData('text/plain', text);
-        document.querySelector('.xterm-helper-textarea')
-          .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
-      }, answers.replace(/\\n/g, '\n'));
+      const lines = answers.replace(/\\n/g, '\n');
+      if (options.phone) {
+        for (const line of lines.split('\n').slice(0, -1)) {
+          await page.fill('#answer', line);
+          await page.press('#answer', 'Enter');
+        }
+      } else {
+        await page.evaluate((text) => {
+          const data = new DataTransfer();
+          data.setData('text/plain', text);
+          document.querySelector('.xterm-helper-textarea')
+            .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+        }, lines);
+      }
       await waiting(seen);
     }
+    await page.waitForSelector('.sources[data-complete]');
     await page.waitForTimeout(300); // the frame that draws the last output
   }
   await page.screenshot({ path: out });

@@ -1,250 +1,108 @@
-// The page: a list of the programs, and for the chosen one (named in the
-// address, #name or ?program=name) a terminal running it beside its sources.
-import { Terminal } from '@xterm/xterm';
-import hljs from 'highlight.js/lib/core';
-import cpp from 'highlight.js/lib/languages/cpp';
+// The page: the list of the programs (written into the HTML when the site is
+// built), and for the chosen one (named in the address, #name or
+// ?program=name) its terminal beside its sources. The terminal and what runs
+// a program come in a bundle of their own, loaded only for a program.
 import '@xterm/xterm/css/xterm.css';
-import 'highlight.js/styles/github.css';
+import 'highlight.js/styles/a11y-light.css';
 import './style.css';
-import { consolePalette, terminalTheme } from './palette.js';
-import { Session, record, defaultColumns, defaultRows } from './session.js';
+import { element } from './dom.js';
+import { say, text, language, setLanguage, onLanguageChange } from './language.js';
+import { showSources } from './sources.js';
+// The record the tests read stands from the start, on the list too.
+import './record.js';
 
-hljs.registerLanguage('cpp', cpp);
-
-// Filled in when the site is built: [{ name, description, language, sources }].
+// Filled in when the site is built: [{ name, description: { en, bg } }].
 // eslint-disable-next-line no-undef
 const programs = PROGRAMS;
-const siteTitle = 'Sets and arrays: ten console exercises';
 
-window.consoleRecord = record;
+const root = document.documentElement;
+const list = document.getElementById('list');
+const view = document.getElementById('program');
 
-const app = document.getElementById('app');
-
-function element(tag, attributes = {}, ...children) {
-  const node = document.createElement(tag);
-  for (const [key, value] of Object.entries(attributes)) {
-    if (key === 'text') node.textContent = value;
-    else node.setAttribute(key, value);
-  }
-  node.append(...children);
-  return node;
-}
-
+// A malformed address (a lone %) names no program: the list is shown.
 function chosenProgram() {
-  const fromHash = decodeURIComponent(location.hash.slice(1));
+  let fromHash = '';
+  try {
+    fromHash = decodeURIComponent(location.hash.slice(1));
+  } catch {
+    fromHash = '';
+  }
   const fromQuery = new URLSearchParams(location.search).get('program');
   const name = fromHash || fromQuery;
   return programs.find((p) => p.name === name) || null;
 }
 
-// --- the list
-
-function showList() {
-  document.title = siteTitle;
-  app.replaceChildren(
-    element('h1', { text: siteTitle }),
-    element('p', {
-      text:
-        'Ten small console programs, each the model solution of a classroom exercise. ' +
-        'Choose one to hold its dialogue in a terminal, as at a console, and read its C++ sources.',
-    }),
-    element(
-      'table',
-      { class: 'programs' },
-      element(
-        'thead',
-        {},
-        element('tr', {}, element('th', { text: 'program' }), element('th', { text: 'the exercise' }),
-          element('th', { text: 'talks in' })),
-      ),
-      element(
-        'tbody',
-        {},
-        ...programs.map((p) =>
-          element(
-            'tr',
-            {},
-            element('td', {}, element('a', { href: '#' + p.name, text: p.name })),
-            element('td', { text: p.description }),
-            element('td', { text: p.language }),
-          ),
-        ),
-      ),
-    ),
-  );
-}
-
-// --- a program
-
-const loaded = new Map(); // name -> Promise of { factory, module }
-
-function loadScript(src) {
-  return new Promise((resolve, reject) => {
-    const script = element('script', { src });
-    script.onload = resolve;
-    script.onerror = () => reject(new Error('could not load ' + src));
-    document.head.append(script);
-  });
-}
-
-// The program's script and its compiled code are fetched once, in parallel;
-// every run then starts a fresh instance from them.
-function loadProgram(name) {
-  if (!loaded.has(name)) {
-    const early = window.earlyProgram?.name === name ? window.earlyProgram : null;
-    const module = early?.module ?? WebAssembly.compileStreaming(fetch(`programs/${name}.wasm`));
-    const script = early?.script ?? loadScript(`programs/${name}.js`);
-    const factory = script.then(() => window.createProgram);
-    loaded.set(name, Promise.all([factory, module]).then(([f, m]) => ({ factory: f, module: m })));
-  }
-  return loaded.get(name);
-}
-
-async function showSources(program, container) {
-  for (const path of program.sources) {
-    const code = element('code', { class: 'hljs language-cpp' });
-    container.append(element('h3', { text: path }), element('pre', {}, code));
-    const response = await fetch('sources/' + path);
-    const text = await response.text();
-    code.innerHTML = hljs.highlight(text, { language: 'cpp' }).value;
-  }
-  container.dataset.complete = '';
-}
-
-let current = null; // { terminal, session }
+let current = null; // { program, console (once loaded) }
 
 function closeProgram() {
   if (!current) return;
-  current.session.dispose();
-  current.terminal.dispose();
+  current.closed = true;
+  current.console?.close();
   current = null;
+  view.replaceChildren();
+}
+
+function showList() {
+  root.dataset.page = 'list';
+  view.hidden = true;
+  list.hidden = false;
+  document.title = text('siteTitle');
 }
 
 function showProgram(program) {
-  const heading = element('h2', { class: 'console-title', text: program.name });
-  const host = element('div', { class: 'terminal' });
-  const again = element('button', { type: 'button', disabled: '' }, 'Run again');
-  const back = element('a', { href: './', class: 'back' }, 'Back to the list');
-  const sources = element('section', { class: 'sources' }, element('h2', { text: 'The sources' }));
-  app.replaceChildren(
-    element('nav', {}, element('a', { href: './' }, '\u2190 All programs')),
-    element('h1', {}, element('code', { text: program.name }), ' \u2014 ' + program.description),
-    heading,
-    element('div', { class: 'terminal-scroll' }, host),
-    element('p', { class: 'controls' }, again, ' ', back,
-      element('span', { class: 'hint', text: ' Ctrl-D on an empty line ends the input.' })),
-    sources,
+  root.dataset.page = 'program';
+  list.hidden = true;
+  view.hidden = false;
+  const place = element('div', { class: 'console-place' });
+  const sources = element('section', { class: 'sources', 'aria-labelledby': 'sources-heading' },
+    element('h2', { id: 'sources-heading' }, say('sources')));
+  view.replaceChildren(
+    element('nav', {}, element('a', { href: './', class: 'all-programs' }, say('allPrograms'))),
+    element('h1', {}, element('code', { text: program.name }), ' \u2014 ',
+      ...['en', 'bg'].map((lang) => element('span', { class: lang, lang, text: program.description[lang] }))),
+    element('div', { class: 'program-body' }, place),
   );
   document.title = program.name;
-
-  const terminal = new Terminal({
-    cols: defaultColumns,
-    rows: defaultRows,
-    theme: terminalTheme(),
-    fontFamily: '"DejaVu Sans Mono", Consolas, "Liberation Mono", monospace',
-    fontSize: 15,
-    scrollback: 5000,
-    convertEol: true,
-  });
-  terminal.open(host);
-  terminal.focus();
-  current = { terminal, session: null };
-  record.terminal = terminal;
-
-  const run = async () => {
-    if (current.session) current.session.dispose();
-    terminal.reset();
-    terminal.options.theme = terminalTheme();
-    host.style.background = '';
-    terminal.resize(defaultColumns, defaultRows);
-    heading.textContent = program.name;
-    document.title = program.name;
-    again.disabled = true;
-    record.program = program.name;
-    record.chunks = [];
-    record.status = null;
-    record.state = 'loading';
-    record.startedAt = record.firstWaitAt = record.endedAt = null;
-
-    const session = new Session(terminal, program.name, {
-      onTitle: (text) => {
-        heading.textContent = text;
-        document.title = text;
-      },
-      onColour: ({ background }) => {
-        host.style.background = consolePalette[background];
-      },
-      onEnd: (status, error) => {
-        terminal.write('\x1b[0m\r\n');
-        if (error) terminal.write(`\r\n\x1b[7m ${program.name} stopped with an error: ${error} \x1b[0m`);
-        terminal.write(`\r\n\x1b[7m ${program.name} has ended. Press Enter to run it again, ` +
-          'or Esc to go back to the list. \x1b[0m');
-        again.disabled = false;
-        const keys = terminal.onData((data) => {
-          if (data === '\r') again.click();
-          else if (data === '\x1b') location.href = './';
-          else return;
-          keys.dispose();
-        });
-        session.endKeys = keys;
-      },
-    });
-    current.session = session;
-    const { factory, module } = await loadProgram(program.name);
-    if (current?.session !== session) return;
-    let instance = null;
-    record.loadedAt = performance.now();
-    const end = (status, error) => {
-      if (error) console.error(`${program.name}:`, error);
-      session.finished(status, error);
-    };
-    factory({
-      webConsole: session,
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(module, imports).then((i) => receive(i, module));
-        return {};
-      },
-      // Reached through exit(): the program's orderly end at the end of input.
-      quit(status, thrown) {
-        end(status);
-        throw thrown;
-      },
-      print: (text) => session.write(new TextEncoder().encode(text + '\n')),
-      printErr: (text) => console.warn(text),
-    }).then((m) => {
-      instance = m;
-      record.startedAt = performance.now();
-      session.setState('running');
-      let result;
-      try {
-        result = instance.ccall('main', 'number', [], [], { async: true });
-      } catch (e) {
-        if (e?.name !== 'ExitStatus') end(1, e);
-        return;
-      }
-      Promise.resolve(result).then(
-        (status) => end(status),
-        (e) => {
-          if (e?.name !== 'ExitStatus') end(1, e);
-        },
-      );
-    });
-  };
-  again.addEventListener('click', () => {
-    current?.session?.endKeys?.dispose();
-    run();
-    terminal.focus();
-  });
-  run();
+  const opened = { program, console: null, closed: false };
+  current = opened;
+  // The sources are fetched at once, but placed once the terminal stands
+  // above (or beside) them, so nothing moves under the reader's eyes.
   showSources(program, sources);
+  const placeSources = () => place.after(sources);
+  import('./console-page.js').then(
+    ({ openConsole }) => {
+      if (opened.closed) return;
+      root.dataset.loaded = '';
+      opened.console = openConsole(program, place);
+      placeSources();
+    },
+    () => {
+      // The terminal's own code did not arrive: only a fresh page fetches
+      // it again.
+      if (opened.closed) return;
+      root.dataset.loaded = '';
+      const retry = element('button', { type: 'button' }, say('tryAgain'));
+      retry.addEventListener('click', () => location.reload());
+      place.replaceChildren(element('div', { class: 'fault', role: 'alert' },
+        element('p', {}, say('downloadFailed', program.name)), retry));
+      placeSources();
+    },
+  );
 }
 
 function route() {
-  closeProgram();
   const program = chosenProgram();
+  if (current && program === current.program) return;
+  closeProgram();
   if (program) showProgram(program);
   else showList();
 }
+
+const switcher = document.getElementById('language');
+switcher.addEventListener('click', () => setLanguage(language() === 'bg' ? 'en' : 'bg'));
+onLanguageChange(() => {
+  if (!current) document.title = text('siteTitle');
+});
 
 window.addEventListener('hashchange', route);
 route();

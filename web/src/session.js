@@ -1,77 +1,73 @@
 // One run of a program in the terminal: the line discipline a terminal gives a
 // program (echo, Backspace, Enter, Ctrl-D), the queue of typed lines its reads
-// take from, the key a pause waits for, and the commands' effects.
+// take from, the key a pause waits for, its timed waits, and the commands'
+// effects. A session that is stopped is over at once: its waits never end,
+// its timers are cleared, and nothing it is asked to write is shown.
 import { parseColour, terminalTheme } from './palette.js';
+import { wrote, setState, setStatus } from './record.js';
 
 const encoder = new TextEncoder();
 
-export const defaultColumns = 80;
-export const defaultRows = 30;
-
-// What the program wrote, and where it stands, for whoever watches the page
-// (the browser tests read it). `waits` counts every time the program starts
-// waiting for the user, so a watcher can tell a new wait from an old one.
-export const record = {
-  program: null,
-  state: 'idle',
-  waits: 0,
-  chunks: [],
-  status: null,
-  // performance.now() when the module was asked for, when main started, when
-  // the program first waited for the user, and when it ended.
-  loadedAt: null,
-  startedAt: null,
-  firstWaitAt: null,
-  endedAt: null,
-  text() {
-    const all = new Uint8Array(this.chunks.reduce((n, c) => n + c.length, 0));
-    let at = 0;
-    for (const chunk of this.chunks) {
-      all.set(chunk, at);
-      at += chunk.length;
-    }
-    return new TextDecoder().decode(all);
-  },
-};
-
 export class Session {
-  constructor(terminal, name, { onTitle, onEnd, onColour }) {
+  // `columnsFor(wanted)` gives the columns a "mode" may have where the page
+  // stands; `on` receives the session's events: title, colour, state, output,
+  // end.
+  constructor(terminal, name, { columnsFor, on }) {
     this.name = name; // the program's, for what it says about itself
     this.terminal = terminal;
-    this.onTitle = onTitle;
-    this.onEnd = onEnd;
-    this.onColour = onColour;
+    this.columnsFor = columnsFor;
+    this.on = on;
     this.line = [];          // the line being typed, as characters
     this.lines = [];         // typed lines not read yet: byte arrays, or null for the end
     this.reader = null;      // a read waiting for a line
     this.keyWaiter = null;   // a pause waiting for a key
+    this.timers = new Set(); // the timed waits under way
     this.ended = false;
     this.dataListener = terminal.onData((data) => this.typed(data));
   }
 
-  dispose() {
-    this.dataListener.dispose();
-    this.ended = true;
+  get state() {
+    if (this.ended) return 'ended';
+    if (this.keyWaiter) return 'pause';
+    if (this.reader) return 'reading';
+    return 'running';
   }
 
   setState(state) {
-    if (state === 'ended') record.endedAt = performance.now();
-    if ((state === 'reading' || state === 'pause') && record.firstWaitAt === null)
-      record.firstWaitAt = performance.now();
-    record.state = state;
-    if (state === 'reading' || state === 'pause') record.waits += 1;
+    setState(state);
+    this.on.state?.(state);
+  }
+
+  // The end from outside (Stop, leaving the page): whatever the program waits
+  // for never comes, so its stack stays unwound and the instance can go.
+  stop() {
+    if (this.ended) return;
+    this.dispose();
+    this.setState('stopped');
+    this.on.end?.('stopped');
+  }
+
+  dispose() {
+    this.ended = true;
+    this.dataListener.dispose();
+    for (const timer of this.timers) clearTimeout(timer);
+    this.timers.clear();
+    this.reader = null;
+    this.keyWaiter = null;
   }
 
   // --- what the program calls (through Module.webConsole)
 
   write(bytes) {
     if (this.ended) return;
-    record.chunks.push(bytes);
+    wrote(bytes);
     this.terminal.write(bytes);
+    this.on.output?.(bytes);
   }
 
   readLine(capacity) {
     return new Promise((resolve) => {
+      if (this.ended) return;
       this.reader = { resolve, capacity };
       this.setState('reading');
       this.deliver();
@@ -80,8 +76,20 @@ export class Session {
 
   waitForKey() {
     return new Promise((resolve) => {
+      if (this.ended) return;
       this.keyWaiter = resolve;
       this.setState('pause');
+    });
+  }
+
+  sleep(milliseconds) {
+    return new Promise((resolve) => {
+      if (this.ended) return;
+      const timer = setTimeout(() => {
+        this.timers.delete(timer);
+        resolve();
+      }, milliseconds);
+      this.timers.add(timer);
     });
   }
 
@@ -90,24 +98,24 @@ export class Session {
     if (name === 'cls') {
       this.terminal.write('\x1b[H\x1b[2J\x1b[3J');
     } else if (name === 'title') {
-      this.onTitle(argument);
+      this.on.title?.(argument);
     } else if (name === 'color') {
       const colour = parseColour(argument);
       if (!colour) return;
       this.terminal.options.theme = terminalTheme(colour.background, colour.foreground);
-      this.onColour(colour);
+      this.on.colour?.(colour);
     } else if (name === 'mode') {
       const columns = parseInt(argument, 10);
-      if (columns >= 20 && columns <= 500) this.terminal.resize(columns, this.terminal.rows);
+      if (columns >= 20 && columns <= 500) this.on.columns?.(columns);
     }
   }
 
   finished(status, error) {
     if (this.ended) return;
-    this.ended = true;
-    record.status = status;
+    this.dispose();
+    setStatus(status);
     this.setState('ended');
-    this.onEnd(status, error);
+    this.on.end?.('ended', status, error);
   }
 
   // --- what the user types
@@ -131,17 +139,47 @@ export class Session {
     this.deliver();
   }
 
+  endOfInput() {
+    this.lines.push(null);
+    this.deliver();
+  }
+
+  // A pause takes the first key pressed while it waits, whatever it is;
+  // keys typed before it stay for the prompts. True when a pause took it.
+  pressKey() {
+    if (this.ended || !this.keyWaiter) return false;
+    const resume = this.keyWaiter;
+    this.keyWaiter = null;
+    this.setState('running');
+    resume();
+    return true;
+  }
+
+  // A whole line from the answer field of a phone: shown after the prompt as
+  // typed keys are, and handed over with its line break.
+  enterLine(text) {
+    if (this.ended) return;
+    this.terminal.write(text + '\r\n');
+    this.on.output?.(encoder.encode(text + '\n'));
+    this.submit(text + '\n');
+  }
+
+  // The end-of-input button: as Ctrl-D, the end on an empty line, else the
+  // text without a line break.
+  endLine(text) {
+    if (this.ended) return;
+    if (text === '') {
+      this.endOfInput();
+    } else {
+      this.terminal.write(text);
+      this.on.output?.(encoder.encode(text));
+      this.submit(text);
+    }
+  }
+
   typed(data) {
     if (this.ended) return;
-    // A pause takes the first key pressed while it waits, whatever it is;
-    // keys typed before it stay for the prompts.
-    if (this.keyWaiter) {
-      const resume = this.keyWaiter;
-      this.keyWaiter = null;
-      this.setState('running');
-      resume();
-      return;
-    }
+    if (this.pressKey()) return;
     // Arrow keys, function keys and the like come as escape sequences: a
     // line editor that only appends has no use for them.
     if (data.startsWith('\x1b')) return;
@@ -149,6 +187,7 @@ export class Session {
     for (const char of data) {
       if (char === '\r' || (char === '\n' && previous !== '\r')) {
         this.terminal.write('\r\n');
+        this.on.output?.(encoder.encode(this.line.join('') + '\n'));
         this.submit(this.line.join('') + '\n');
       } else if (char === '\x7f' || char === '\b') {
         if (this.line.length > 0) {
@@ -159,9 +198,9 @@ export class Session {
         // Ctrl-D: on an empty line the end of input; otherwise the line so
         // far is handed over without a line break, as a terminal does.
         if (this.line.length === 0) {
-          this.lines.push(null);
-          this.deliver();
+          this.endOfInput();
         } else {
+          this.on.output?.(encoder.encode(this.line.join('')));
           this.submit(this.line.join(''));
         }
       } else if (char >= ' ' || char === '\t') {

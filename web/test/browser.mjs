@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { launchContext } from '../chromium.mjs';
@@ -73,9 +74,9 @@ function assertSameText(actual, expected, what) {
 
 // --- the browser
 
-async function withBrowser(test) {
+async function withBrowser(test, device = { viewport: { width: 1280, height: 900 } }, expectedErrors = null) {
   const { server, url } = await serve(options.site, 0);
-  const { context, close } = await launchContext({ viewport: { width: 1280, height: 900 } });
+  const { context, close } = await launchContext(device);
   const errors = [];
   context.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
@@ -84,7 +85,7 @@ async function withBrowser(test) {
   try {
     await context.clock.setFixedTime(scriptedClock);
     await test(context, url);
-    assert.deepEqual(errors, [], 'the browser console reported errors');
+    assert.deepEqual(errors.filter((e) => !expectedErrors?.test(e)), [], 'the browser console reported errors');
   } finally {
     await close();
     server.close();
@@ -465,6 +466,443 @@ cases['a-line-longer-than-the-read-buffer'] = () =>
   withBrowser((context, url) =>
     typedFirstAnswer(context, url, (page, answer) => page.keyboard.type(answer.padStart(1024, '0'))),
   );
+
+// --- the page as students and teachers meet it
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const programNames = fs.readdirSync(transcripts).sort();
+
+// The ways Android keyboards hand an answer to a text field, each ending with
+// the keyboard's Enter. Every character of "key code 229" comes as a key-down
+// that names no key, then its text as an input of its own.
+const phoneTyping = {
+  'key code 229': async (page, cdp, answer) => {
+    for (const char of answer) {
+      await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+      await cdp.send('Input.insertText', { text: char });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+    }
+    await page.keyboard.press('Enter');
+  },
+  'text with a line break': async (page, cdp, answer) => {
+    await page.keyboard.insertText(answer + '\n');
+  },
+  // The word grows letter by letter while composed, is committed, and Enter
+  // follows at once.
+  composition: async (page, cdp, answer) => {
+    const letters = [...answer];
+    for (let n = 1; n <= letters.length; n++) {
+      const text = letters.slice(0, n).join('');
+      await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    }
+    await cdp.send('Input.insertText', { text: answer });
+    await page.keyboard.press('Enter');
+  },
+};
+
+// A pause ended from the phone: by the Continue button, or by a key typed in
+// the answer field (key code 229, then its text).
+const phonePauseEnders = {
+  button: (page) => page.click('button.continue'),
+  key: async (page, cdp) => {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+    await cdp.send('Input.insertText', { text: 'x' });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+  },
+};
+
+// Holds a transcript on the phone: each word of its input is one answer,
+// typed when the program asks; returns what the program wrote.
+async function holdOnPhone(page, cdp, input, type, endPause) {
+  const answers = input.split(/\s+/).filter((word) => word !== '');
+  let seen = 0;
+  for (;;) {
+    const now = await nextWait(page, seen);
+    seen = now.waits;
+    if (now.state === 'ended') break;
+    if (now.state === 'pause') {
+      await endPause(page, cdp);
+    } else {
+      assert.ok(answers.length > 0, 'the program asks for more than the transcript gives');
+      await type(page, cdp, answers.shift());
+    }
+  }
+  assert.equal(await page.inputValue('#answer'), '', 'the answer field keeps nothing');
+  return plain(await recorded(page));
+}
+
+// Answers typed on a phone reach the program exactly, however the keyboard
+// delivers them: every answer of a transcript, many times over, Latin and
+// Cyrillic; and the terminal shows the dialogue with the answers in it.
+cases['phone-answers'] = () =>
+  withBrowser(async (context, url) => {
+    const page = await openProgram(context, url, 'wordpairs');
+    const cdp = await context.newCDPSession(page);
+    assert.ok(await page.isVisible('#answer'), 'a phone gets an answer field');
+    const runs = [
+      ['key code 229', 'twenty-words-fill-a-set', 'button'],
+      ['text with a line break', 'twenty-words-fill-a-set', 'key'],
+      ['composition', 'twenty-words-fill-a-set', 'button'],
+      ...Array(8).fill(['composition', 'cyrillic-word-of-twenty-five-letters', 'key']),
+    ];
+    for (const [i, [way, name, ender]] of runs.entries()) {
+      if (i > 0) {
+        await page.click('button.again');
+        await page.waitForFunction(() => window.consoleRecord.state !== 'ended');
+      }
+      await page.focus('#answer');
+      const t = transcript('wordpairs', name);
+      const actual = await holdOnPhone(page, cdp, t.input, phoneTyping[way], phonePauseEnders[ender]);
+      assertSameText(actual, shown(t.output), `wordpairs/${name} typed on a phone by ${way}`);
+    }
+    const screen = (await screenLines(page)).join('\n');
+    assert.match(screen, /абвгдежзийклмнопрстуфхцчш/, 'the terminal shows the answers');
+    // Enter in the field once the program has ended runs it again.
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.consoleRecord.state === 'reading');
+  }, phone);
+
+// The end-of-input button is Ctrl-D: on an empty field the end of input.
+cases['phone-end-of-input'] = () =>
+  withBrowser(async (context, url) => {
+    const t = transcript('anyof', 'end-at-count-prompt');
+    const page = await openProgram(context, url, 'anyof');
+    let now = await nextWait(page, 0);
+    await page.click('button.end-of-input');
+    now = await nextWait(page, now.waits);
+    assert.equal(now.state, 'pause');
+    await page.click('button.continue');
+    now = await nextWait(page, now.waits);
+    assert.equal(now.state, 'ended');
+    assertSameText(plain(await recorded(page)), shown(t.output), 'anyof ended from the phone');
+  }, phone);
+
+// axe-core's checks of the WCAG 2.1 AA rules, on the page as it stands.
+async function axeViolations(page) {
+  const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+  await page.addScriptTag({ content: fs.readFileSync(axe, 'utf8') });
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
+    return result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join(', ')})`);
+  });
+}
+
+// Every page, on a desktop and on a phone: nothing for axe-core to find, and
+// on the phone nothing wider than the screen, even after "mode 200".
+for (const [device, size] of [['desktop', { viewport: { width: 1280, height: 900 } }], ['phone', phone]]) {
+  cases[`every-page:${device}`] = () =>
+    withBrowser(async (context, url) => {
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForSelector('table.programs');
+      assert.deepEqual(await axeViolations(page), [], `axe on the list, ${device}`);
+      for (const name of programNames) {
+        await page.goto(`${url}#${name}`);
+        await page.waitForFunction((n) => window.consoleRecord?.program === n && window.consoleRecord.waits > 0, name);
+        await page.waitForSelector('.sources[data-complete]');
+        if (name === 'lottoplay') {
+          // Its menu asks for 200 columns; a count of one number draws a line.
+          const seen = await page.evaluate(() => window.consoleRecord.waits);
+          await (device === 'phone' ? page.keyboard.insertText('1\n') : paste(page, '1\n'));
+          await nextWait(page, seen);
+          await (device === 'phone' ? page.keyboard.insertText('1\n') : paste(page, '1\n'));
+          await nextWait(page, seen + 1);
+        }
+        assert.deepEqual(await axeViolations(page), [], `axe on ${name}, ${device}`);
+        if (device !== 'phone') continue;
+        const fit = await page.evaluate(() => {
+          const terminal = window.consoleRecord.terminal;
+          const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+          return {
+            page: document.documentElement.scrollWidth,
+            window: window.innerWidth,
+            terminalRight: screen.right,
+            scroller: document.querySelector('.terminal-scroll').scrollWidth - document.querySelector('.terminal-scroll').clientWidth,
+            fontSize: terminal.options.fontSize,
+            cols: terminal.cols,
+          };
+        });
+        assert.ok(fit.page <= fit.window, `${name}: the page is ${fit.page} px wide on a ${fit.window} px screen`);
+        assert.ok(fit.terminalRight <= fit.window && fit.scroller === 0, `${name}: the terminal runs off the screen: ${JSON.stringify(fit)}`);
+        assert.ok(fit.fontSize >= 12, `${name}: text of ${fit.fontSize} px`);
+      }
+    }, size);
+}
+
+// The page's language: the first of the browser's languages that is
+// Bulgarian or English, else English; the switch changes it and is
+// remembered; <html lang> follows.
+cases['languages'] = () =>
+  withBrowser(async (context, url) => {
+    const list = async (page) => ({
+      lang: await page.evaluate(() => document.documentElement.lang),
+      heading: await page.innerText('#list h1'),
+      title: await page.title(),
+    });
+    const english = { lang: 'en', heading: 'Sets and arrays: ten console exercises', title: 'Sets and arrays: ten console exercises' };
+    const bulgarian = { lang: 'bg', heading: 'Множества и масиви: десет конзолни упражнения', title: 'Множества и масиви: десет конзолни упражнения' };
+    for (const [preferred, expected] of [
+      [['bg-BG', 'bg'], bulgarian],
+      [['en-US', 'bg'], english],
+      [['de-DE', 'BG', 'en'], bulgarian],
+      [['fr-FR', 'ru'], english],
+    ]) {
+      const page = await context.newPage();
+      await page.addInitScript((languages) => Object.defineProperty(navigator, 'languages', { get: () => languages }), preferred);
+      await page.goto(url);
+      assert.deepEqual(await list(page), expected, `preferred ${preferred}`);
+      await page.close();
+    }
+
+    const page = await context.newPage();
+    await page.addInitScript(() => Object.defineProperty(navigator, 'languages', { get: () => ['bg'] }));
+    await page.goto(url);
+    await page.click('#language');
+    assert.deepEqual(await list(page), english, 'the switch turns the page to English');
+    await page.reload();
+    assert.deepEqual(await list(page), english, 'the choice is remembered');
+    await page.click('#language');
+    assert.deepEqual(await list(page), bulgarian, 'and switched back');
+
+    // A program's page: its description, controls and the terminal's own
+    // lines in the page's language; the program's output stays its own.
+    await page.click('a[href="#anyof"]');
+    await page.waitForFunction(() => window.consoleRecord?.program === 'anyof' && window.consoleRecord.state === 'reading');
+    assert.equal(await page.innerText('#program h1'), 'anyof \u2014 обединение на две случайни подмножества на 1..25');
+    assert.ok(await page.isVisible('text=Изходният код'));
+    const waits = await page.evaluate(() => window.consoleRecord.waits);
+    await page.keyboard.press('Control+d');
+    await nextWait(page, waits);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.consoleRecord.state === 'ended');
+    const screen = (await screenLines(page)).join('\n');
+    assert.match(screen, /Програмата anyof приключи\. Натиснете Enter/);
+    assert.ok((await recorded(page)).includes(pauseText), 'the pause keeps its text');
+    await page.click('#language');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    assert.ok(await page.isVisible('text=The sources'));
+  });
+
+// Tab and Shift+Tab leave the terminal as they leave any field, while the
+// program waits and after it ended; the terminal shows where the focus is;
+// a screen reader's log holds what the program wrote.
+cases['keyboard-and-screen-reader'] = () =>
+  withBrowser(async (context, url) => {
+    const page = await openProgram(context, url, 'anyof');
+    const now = await nextWait(page, 0);
+    const focused = () => page.evaluate(() => {
+      const e = document.activeElement;
+      return e.classList.contains('xterm-helper-textarea') ? 'terminal' : e.innerText.trim() || e.tagName;
+    });
+    const outline = () => page.evaluate(() => getComputedStyle(document.querySelector('.terminal-box')).outlineStyle);
+    assert.equal(await focused(), 'terminal');
+    assert.notEqual(await outline(), 'none', 'the focused terminal has an outline');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'Stop');
+    assert.equal(await outline(), 'none');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'terminal');
+    await page.keyboard.press('Shift+Tab');
+    assert.notEqual(await focused(), 'terminal', 'Shift+Tab leaves the terminal');
+    assert.equal(await page.evaluate(() => window.consoleRecord.state), 'reading');
+
+    const prompt = (await recorded(page)).split('\n').pop().trim();
+    const log = () => page.$$eval('[role="log"] p', (lines) => lines.map((p) => p.textContent));
+    assert.equal((await log()).at(-1).trim(), prompt, 'the log ends with the prompt the program waits on');
+    await page.click('.terminal-box');
+    await page.keyboard.type('25');
+    await page.keyboard.press('Enter');
+    await nextWait(page, now.waits);
+    const lines = await log();
+    assert.ok(lines.includes('25'), 'the answer is in the log');
+    assert.ok(lines.length <= 200);
+
+    await page.keyboard.press('Control+d');
+    await page.waitForFunction(() => window.consoleRecord.state === 'pause');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.consoleRecord.state === 'ended');
+    await page.click('.terminal-box');
+    await page.keyboard.press('Tab');
+    assert.notEqual(await focused(), 'terminal', 'Tab leaves the terminal after the end');
+    assert.match((await log()).at(-1), /anyof has ended/);
+  });
+
+// Timers still pending with a delay of at least `min` ms, counted by a
+// wrapper installed before the page's scripts.
+function countTimers() {
+  const pending = new Map();
+  const set = window.setTimeout;
+  const clear = window.clearTimeout;
+  window.setTimeout = (callback, delay, ...rest) => {
+    const id = set((...a) => {
+      pending.delete(id);
+      if (typeof callback === 'function') callback(...a);
+    }, delay, ...rest);
+    pending.set(id, delay ?? 0);
+    return id;
+  };
+  window.clearTimeout = (id) => {
+    pending.delete(id);
+    clear(id);
+  };
+  window.pendingTimers = (min) => [...pending.values()].filter((delay) => delay >= min).length;
+}
+
+// A download that fails says so, in the page's language, and is tried again
+// for real: by its button, and by choosing the program again.
+cases['failed-download'] = () =>
+  withBrowser(async (context, url) => {
+    const fail = (route) => route.abort('internetdisconnected');
+    await context.route('**/programs/anyof.wasm', fail);
+    const page = await context.newPage();
+    await page.goto(url + '#anyof');
+    await page.waitForSelector('.fault[role="alert"] >> text=anyof could not be downloaded');
+    assert.equal(await page.evaluate(() => window.consoleRecord.state), 'failed');
+    await page.click('button.try-again');
+    await page.waitForSelector('.fault[role="alert"] >> text=anyof could not be downloaded');
+    await context.unroute('**/programs/anyof.wasm', fail);
+    await page.click('button.try-again');
+    await nextWait(page, 0);
+    assert.ok(!(await page.isVisible('.fault[role="alert"]')));
+
+    await context.route('**/programs/bothof.js', fail);
+    await page.click('text=All programs');
+    await page.click('#language');
+    await page.click('a[href="#bothof"]');
+    await page.waitForSelector('.fault >> text=Програмата bothof не можа да се изтегли');
+    await context.unroute('**/programs/bothof.js', fail);
+    await page.click('text=Всички програми');
+    await page.click('a[href="#bothof"]');
+    await page.waitForFunction(() => window.consoleRecord.program === 'bothof' && window.consoleRecord.state === 'reading');
+  }, undefined, /^Failed to load resource: net::ERR_INTERNET_DISCONNECTED$/);
+
+// Stop ends a program wherever it stands (in a timed wait, at a prompt, in a
+// pause), and Run again starts it afresh at once; a program left by the
+// browser's Back stops at once: it writes nothing more, keeps no timer, and
+// its instance is let go. An address that is not one shows the list.
+cases['stop-and-leave'] = () =>
+  withBrowser(async (context, url) => {
+    await context.addInitScript(countTimers);
+    const page = await context.newPage();
+    for (const address of ['#%', '#anyof%', '#%E0%A4%A']) {
+      await page.goto(url + address);
+      await page.waitForSelector('table.programs');
+    }
+    await page.click('a[href="#lottoplay"]');
+    const menu = await nextWait(page, 0);
+    const afterStop = async (what) => {
+      await page.click('button.stop');
+      assert.equal(await page.evaluate(() => window.consoleRecord.state), 'stopped', what);
+      assert.equal(await page.evaluate(() => window.pendingTimers(400)), 0, `${what}: a timer is left`);
+      const text = await recorded(page);
+      await page.waitForTimeout(700);
+      assert.equal(await recorded(page), text, `${what}: nothing written after Stop`);
+      assert.match((await screenLines(page)).join('\n'), /lottoplay was stopped/);
+      assert.ok(await page.isEnabled('button.again'));
+      const waits = await page.evaluate(() => window.consoleRecord.waits);
+      await page.click('button.again');
+      const now = await nextWait(page, waits);
+      assert.equal(now.state, 'reading', `${what}: Run again starts afresh`);
+      return now;
+    };
+    // At the menu's prompt.
+    let now = await afterStop('at a prompt');
+    // During the half-second waits between numbers.
+    await paste(page, '1\n20\n');
+    await page.waitForFunction(() => window.consoleRecord.text().includes('[  2]'));
+    now = await afterStop('during a wait');
+    // In the pause after the numbers.
+    await paste(page, '1\n1\n');
+    await page.waitForFunction(() => window.consoleRecord.state === 'pause');
+    await afterStop('in a pause');
+
+    // Back in the middle of a hundred numbers.
+    await paste(page, '1\n100\n');
+    await page.waitForFunction(() => window.consoleRecord.text().includes('[  2]'));
+    await page.goBack();
+    await page.waitForSelector('table.programs');
+    assert.equal(await page.evaluate(() => window.pendingTimers(400)), 0, 'the program left keeps a timer');
+    const text = await recorded(page);
+    await page.waitForTimeout(1200);
+    assert.equal(await recorded(page), text, 'the program left wrote on');
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('HeapProfiler.collectGarbage');
+    assert.equal(await page.evaluate(() => window.consoleRecord.instance?.deref() === undefined), true,
+      'the program left is still held');
+  });
+
+// A projector: the sources beside the terminal, the text larger (and so on
+// the next visit), and the terminal on the whole screen and back.
+cases['projector'] = () =>
+  withBrowser(async (context, url) => {
+    const page = await openProgram(context, url, 'anyof');
+    await nextWait(page, 0);
+    await page.waitForSelector('.sources[data-complete]');
+    const terminalBox = await page.locator('.terminal-box').boundingBox();
+    const sourcesBox = await page.locator('.sources').boundingBox();
+    assert.ok(sourcesBox.x >= terminalBox.x + terminalBox.width, 'the sources stand beside the terminal');
+    assert.ok(sourcesBox.y < terminalBox.y + terminalBox.height);
+
+    const size = () => page.evaluate(() => window.consoleRecord.terminal.options.fontSize);
+    const before = await size();
+    await page.click('button.size >> text=A+');
+    await page.click('button.size >> text=A+');
+    const larger = await size();
+    assert.ok(larger > before);
+    assert.equal(await page.evaluate(() => window.consoleRecord.terminal.cols), 80, 'a desktop keeps 80 columns');
+    await page.reload();
+    await page.waitForFunction(() => window.consoleRecord?.terminal);
+    assert.equal(await size(), larger, 'the size is remembered');
+
+    await page.click('button.whole-screen');
+    await page.waitForFunction(() => document.fullscreenElement?.classList.contains('console'));
+    assert.ok((await size()) >= larger, 'the whole screen takes larger text');
+    const bottom = await page.evaluate(() => document.querySelector('.terminal-box').getBoundingClientRect().bottom);
+    assert.ok(bottom <= 1080, `the terminal ends at ${bottom} px, below the screen`);
+    await page.click('button.whole-screen >> text=Leave full screen');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.equal(await size(), larger);
+  }, { viewport: { width: 1920, height: 1080 } });
+
+// Before the page's script has run (here: never), the list is there, and a
+// program's address shows a loading line instead.
+cases['before-the-script'] = () =>
+  withBrowser(async (context, url) => {
+    await context.route(/\/app\.js$/, () => {}); // never answered
+    const page = await context.newPage();
+    // The page's own script never arrives, so its DOMContentLoaded never
+    // comes either: what the HTML draws is read once it is parsed.
+    await page.goto(url, { waitUntil: 'commit' });
+    await page.waitForSelector('table.programs');
+    assert.equal(await page.innerText('#list h1'), 'Sets and arrays: ten console exercises');
+    assert.equal(await page.locator('table.programs tbody tr').count(), programNames.length);
+    assert.ok(!(await page.isVisible('#loading')));
+    await page.goto(url + '?program=anyof', { waitUntil: 'commit' });
+    await page.waitForSelector('#loading');
+    assert.equal(await page.innerText('#loading'), 'Loading the program\u2026');
+    assert.ok(!(await page.isVisible('#list')));
+  });
+
+// What the page keeps of a long session for the tests is bounded: the newest
+// output, up to its limit (a megabyte; a few kilobytes here, for speed).
+cases['record-bounded'] = () =>
+  withBrowser(async (context, url) => {
+    const words = Array.from({ length: 20 }, (_, i) => 'w'.repeat(23) + String(i).padStart(2, '0'));
+    const pass = `20\n${words.join(' ')}\n20\n${words.join(' ')}\n`;
+    const page = await openProgram(context, url, 'wordpairs');
+    const now = await nextWait(page, 0);
+    assert.equal(await page.evaluate(() => window.consoleRecord.limit), 1 << 20);
+    await page.evaluate(() => { window.consoleRecord.limit = 8000; });
+    await paste(page, [pass, pass].join('y\n') + 'n\n');
+    await page.waitForFunction((seen) => window.consoleRecord.state === 'pause' && window.consoleRecord.waits > seen, now.waits);
+    const kept = await page.evaluate(() => {
+      const text = window.consoleRecord.text();
+      return { bytes: window.consoleRecord.bytes, length: new TextEncoder().encode(text).length, end: text.slice(-200) };
+    });
+    assert.ok(kept.bytes <= 8000 && kept.bytes > 7000, `the record keeps ${kept.bytes} bytes`);
+    assert.equal(kept.length, kept.bytes);
+    assert.ok(kept.end.endsWith(`{${words[19]},${words[19]}}\n\n She wywevdate li drugi danii <y/n>: ${pauseText}`), kept.end);
+  });
 
 const name = positionals[0];
 if (!cases[name]) {

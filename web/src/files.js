@@ -1,0 +1,6 @@
+// Every file the page fetches or injects while it runs is named through here:
+// a finished site may map a plain name to another (a hashed name, or the
+// content itself), and what it does not map is fetched as it is.
+export function siteFile(path) {
+  return window.siteFiles?.[path] ?? path;
+}

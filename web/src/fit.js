@@ -1,0 +1,89 @@
+// The terminal's size where it stands. On a desktop it keeps the console's 80
+// columns (200 after "mode 200", scrolled sideways in its box); on a narrow
+// screen its columns are as many as fit the width, so prompts and answers
+// wrap as on a narrow terminal and nothing scrolls sideways. The text size is
+// the reader's choice, remembered, and never below 12 CSS pixels.
+export const fontFamily = '"DejaVu Sans Mono", Consolas, "Liberation Mono", monospace';
+export const fontSizes = [12, 13, 15, 17, 20, 24, 28, 32, 40];
+export const defaultColumns = 80;
+export const defaultRows = 30;
+
+const narrowScreen = window.matchMedia('(max-width: 700px)');
+
+export function isNarrow() {
+  return narrowScreen.matches;
+}
+
+export function onNarrowChange(listener) {
+  narrowScreen.addEventListener('change', listener);
+  return () => narrowScreen.removeEventListener('change', listener);
+}
+
+export function storedFontSize() {
+  let stored = NaN;
+  try {
+    stored = Number(localStorage.getItem('fontSize'));
+  } catch {
+    // No storage: the default.
+  }
+  if (fontSizes.includes(stored)) return stored;
+  return isNarrow() ? 13 : 15;
+}
+
+export function storeFontSize(size) {
+  try {
+    localStorage.setItem('fontSize', String(size));
+  } catch {
+    // No storage: the size lasts for this page.
+  }
+}
+
+// The next size up (step 1) or down (step -1) from `size`.
+export function nextFontSize(size, step) {
+  const at = fontSizes.indexOf(size);
+  return fontSizes[Math.max(0, Math.min(fontSizes.length - 1, at + step))];
+}
+
+// The size of one character cell in the terminal's font, measured once per
+// size: a run of characters is measured, as the terminal itself measures.
+const cells = new Map();
+export function cellSize(fontSize) {
+  if (!cells.has(fontSize)) {
+    const probe = document.createElement('span');
+    probe.textContent = 'W'.repeat(40);
+    Object.assign(probe.style, {
+      position: 'absolute', visibility: 'hidden', whiteSpace: 'pre', fontFamily, fontSize: `${fontSize}px`,
+      lineHeight: 'normal',
+    });
+    document.body.append(probe);
+    const box = probe.getBoundingClientRect();
+    probe.remove();
+    cells.set(fontSize, { width: box.width / 40, height: Math.ceil(box.height) });
+  }
+  return cells.get(fontSize);
+}
+
+// Columns for a box `width` pixels wide, when the program asked for `wanted`,
+// with cells `cellWidth` wide.
+export function columnsFor(wanted, width, cellWidth) {
+  if (!isNarrow()) return wanted;
+  return Math.max(20, Math.min(wanted, Math.floor(width / cellWidth)));
+}
+
+// Rows that leave room around the terminal: on a phone, for the answer field
+// and the keyboard above which it stands.
+export function rowsFor(height, fontSize) {
+  const share = isNarrow() ? 0.42 : 0.75;
+  return Math.max(10, Math.min(defaultRows, Math.floor((height * share) / cellSize(fontSize).height)));
+}
+
+// The largest size at which `columns` x `rows` cells fill a box, for the whole
+// screen.
+export function fontSizeToFill(columns, rows, width, height) {
+  let best = fontSizes[0];
+  for (const size of fontSizes) {
+    const cell = cellSize(size);
+    if (cell.width * columns <= width && cell.height * rows <= height) best = size;
+  }
+  return best;
+}

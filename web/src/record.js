@@ -1,0 +1,69 @@
+// What the running program wrote, and where it stands, for whoever watches the
+// page: the browser tests read it as window.consoleRecord. It is bounded: the
+// newest output is kept, up to `limit` bytes (a megabyte), so a long session
+// costs no more.
+// `waits` counts every time the program starts waiting for the user, so a
+// watcher can tell a new wait from an old one.
+
+export const record = {
+  program: null,
+  state: 'idle', // loading, running, reading, pause, ended, stopped, failed
+  waits: 0,
+  chunks: [],
+  bytes: 0,
+  limit: 1 << 20, // the bytes of output kept, the newest
+  status: null,
+  // performance.now() when the module was asked for, when main started, when
+  // the program first waited for the user, and when it ended.
+  loadedAt: null,
+  startedAt: null,
+  firstWaitAt: null,
+  endedAt: null,
+  terminal: null,
+  // The running instance, held weakly: the record never keeps a program alive.
+  instance: null,
+  text() {
+    const all = new Uint8Array(this.bytes);
+    let at = 0;
+    for (const chunk of this.chunks) {
+      all.set(chunk, at);
+      at += chunk.length;
+    }
+    return new TextDecoder().decode(all);
+  },
+};
+
+window.consoleRecord = record;
+
+export function beginRun(program) {
+  Object.assign(record, {
+    program,
+    state: 'loading',
+    chunks: [],
+    bytes: 0,
+    status: null,
+    loadedAt: null,
+    startedAt: null,
+    firstWaitAt: null,
+    endedAt: null,
+    instance: null,
+  });
+}
+
+export function wrote(bytes) {
+  record.chunks.push(bytes);
+  record.bytes += bytes.length;
+  while (record.bytes > record.limit && record.chunks.length > 1) record.bytes -= record.chunks.shift().length;
+}
+
+export function setStatus(status) {
+  record.status = status;
+}
+
+export function setState(state) {
+  if (state === 'ended' || state === 'stopped') record.endedAt = performance.now();
+  const waiting = state === 'reading' || state === 'pause';
+  if (waiting && record.firstWaitAt === null) record.firstWaitAt = performance.now();
+  record.state = state;
+  if (waiting) record.waits += 1;
+}

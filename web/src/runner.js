@@ -1,0 +1,100 @@
+// Loading a program's module and running it. The program's script and its
+// compiled code are fetched once, in parallel, and every run starts a fresh
+// instance from them; a download that failed is forgotten, so the next try
+// fetches again.
+import { siteFile } from './files.js';
+import { record } from './record.js';
+
+const loaded = new Map(); // name -> Promise of { factory, module }
+
+function loadScript(src) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = () => {
+      script.remove();
+      resolve(window.createProgram);
+    };
+    script.onerror = () => {
+      script.remove();
+      reject(new Error(`could not load ${src}`));
+    };
+    document.head.append(script);
+  });
+}
+
+// The head's early loader may have started this program's download while
+// the page's script loaded: that is taken once, and never retried.
+function takeEarly(name) {
+  const early = window.earlyProgram;
+  if (early?.name !== name) return null;
+  window.earlyProgram = null;
+  return early;
+}
+
+export function loadProgram(name) {
+  if (!loaded.has(name)) {
+    const early = takeEarly(name);
+    const module = early?.module ?? WebAssembly.compileStreaming(fetch(siteFile(`programs/${name}.wasm`)));
+    const factory = early ? early.script.then(() => window.createProgram) : loadScript(siteFile(`programs/${name}.js`));
+    const both = Promise.all([factory, module]).then(([f, m]) => ({ factory: f, module: m }));
+    loaded.set(name, both);
+    both.catch(() => {
+      if (loaded.get(name) === both) loaded.delete(name);
+    });
+  }
+  return loaded.get(name);
+}
+
+// Starts `main` of a fresh instance with the session as its console. Returns
+// a handle whose stop() lets go of the instance; the session's own stop()
+// ends its waits.
+export function startProgram({ factory, module }, session) {
+  let instance = null;
+  let stopped = false;
+  const end = (status, error) => {
+    if (error) console.error(`${session.name}:`, error);
+    session.finished(status, error);
+  };
+  record.loadedAt = performance.now();
+  factory({
+    webConsole: session,
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((i) => receive(i, module));
+      return {};
+    },
+    // Reached through exit(): the program's orderly end at the end of input.
+    quit(status, thrown) {
+      end(status);
+      throw thrown;
+    },
+    print: (text) => session.write(new TextEncoder().encode(text + '\n')),
+    printErr: (text) => console.warn(text),
+  }).then((m) => {
+    if (stopped) return;
+    instance = m;
+    record.instance = new WeakRef(m);
+    record.startedAt = performance.now();
+    session.setState('running');
+    let result;
+    try {
+      result = instance.ccall('main', 'number', [], [], { async: true });
+    } catch (e) {
+      if (e?.name !== 'ExitStatus') end(1, e);
+      return;
+    }
+    Promise.resolve(result).then(
+      (status) => end(status),
+      (e) => {
+        if (e?.name !== 'ExitStatus') end(1, e);
+      },
+    );
+  });
+  return {
+    stop() {
+      stopped = true;
+      session.stop();
+      instance = null;
+    },
+  };
+}
