@@ -156,13 +156,19 @@ async function hold(page, input, { typed = false } = {}) {
   return plain(await recorded(page));
 }
 
+// The terminal's lines once it has drawn everything written to it so far: it
+// parses what it is given a frame later, so a line written just now (the
+// notice at a program's end, an echoed answer) is on its screen only then.
 async function screenLines(page) {
-  return page.evaluate(() => {
-    const buffer = window.consoleRecord.terminal.buffer.active;
-    const lines = [];
-    for (let y = 0; y < buffer.length; y++) lines.push(buffer.getLine(y).translateToString(true));
-    return lines;
-  });
+  return page.evaluate(() => new Promise((resolve) => {
+    const terminal = window.consoleRecord.terminal;
+    terminal.write('', () => {
+      const buffer = terminal.buffer.active;
+      const lines = [];
+      for (let y = 0; y < buffer.length; y++) lines.push(buffer.getLine(y).translateToString(true));
+      resolve(lines);
+    });
+  }));
 }
 
 // --- the cases
