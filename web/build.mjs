@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+import { finish } from './finish.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({
@@ -77,3 +78,6 @@ await build({
   define: { PROGRAMS: JSON.stringify(programs) },
   logLevel: 'warning',
 });
+
+// Hashed names, the service worker, the manifest, compressed copies.
+finish(out);

@@ -8,6 +8,8 @@ import 'highlight.js/styles/github.css';
 import './style.css';
 import { consolePalette, terminalTheme } from './palette.js';
 import { Session, record, defaultColumns, defaultRows } from './session.js';
+import { siteFile } from './files.js';
+import './offline.js';
 
 hljs.registerLanguage('cpp', cpp);
 
@@ -92,8 +94,8 @@ function loadScript(src) {
 function loadProgram(name) {
   if (!loaded.has(name)) {
     const early = window.earlyProgram?.name === name ? window.earlyProgram : null;
-    const module = early?.module ?? WebAssembly.compileStreaming(fetch(`programs/${name}.wasm`));
-    const script = early?.script ?? loadScript(`programs/${name}.js`);
+    const module = early?.module ?? WebAssembly.compileStreaming(fetch(siteFile(`programs/${name}.wasm`)));
+    const script = early?.script ?? loadScript(siteFile(`programs/${name}.js`));
     const factory = script.then(() => window.createProgram);
     loaded.set(name, Promise.all([factory, module]).then(([f, m]) => ({ factory: f, module: m })));
   }
@@ -104,7 +106,7 @@ async function showSources(program, container) {
   for (const path of program.sources) {
     const code = element('code', { class: 'hljs language-cpp' });
     container.append(element('h3', { text: path }), element('pre', {}, code));
-    const response = await fetch('sources/' + path);
+    const response = await fetch(siteFile('sources/' + path));
     const text = await response.text();
     code.innerHTML = hljs.highlight(text, { language: 'cpp' }).value;
   }
