@@ -115,6 +115,10 @@ async function showSources(program, container) {
 
 let current = null; // { terminal, session }
 
+// The list is this page without a program named: its own path, not "./",
+// which opened from a file (the one-file page) is the folder around it.
+const listAddress = () => location.pathname;
+
 function closeProgram() {
   if (!current) return;
   current.session.dispose();
@@ -126,10 +130,10 @@ function showProgram(program) {
   const heading = element('h2', { class: 'console-title', text: program.name });
   const host = element('div', { class: 'terminal' });
   const again = element('button', { type: 'button', disabled: '' }, 'Run again');
-  const back = element('a', { href: './', class: 'back' }, 'Back to the list');
+  const back = element('a', { href: listAddress(), class: 'back' }, 'Back to the list');
   const sources = element('section', { class: 'sources' }, element('h2', { text: 'The sources' }));
   app.replaceChildren(
-    element('nav', {}, element('a', { href: './' }, '\u2190 All programs')),
+    element('nav', {}, element('a', { href: listAddress() }, '\u2190 All programs')),
     element('h1', {}, element('code', { text: program.name }), ' \u2014 ' + program.description),
     heading,
     element('div', { class: 'terminal-scroll' }, host),
@@ -184,7 +188,7 @@ function showProgram(program) {
         again.disabled = false;
         const keys = terminal.onData((data) => {
           if (data === '\r') again.click();
-          else if (data === '\x1b') location.href = './';
+          else if (data === '\x1b') location.href = listAddress();
           else return;
           keys.dispose();
         });

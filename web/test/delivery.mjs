@@ -2,6 +2,7 @@
 // server, over plain HTTP): compressed files, the service worker that keeps
 // the site for use without a network, and a new version taking its place.
 //   node test/delivery.mjs --site SITE --root REPOSITORY --programs FOLDER CASE
+//   node test/delivery.mjs --root REPOSITORY --file ONE_FILE.html one-file
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -10,17 +11,17 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { parseArgs } from 'node:util';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launchContext } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
 import { holdTranscript, scriptedClock } from './transcripts.mjs';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const { values: options, positionals } = parseArgs({
-  options: { site: { type: 'string' }, root: { type: 'string' }, programs: { type: 'string' } },
+  options: { site: { type: 'string' }, root: { type: 'string' }, programs: { type: 'string' }, file: { type: 'string' } },
   allowPositionals: true,
 });
-const site = path.resolve(options.site);
+const site = options.site && path.resolve(options.site);
 const root = path.resolve(options.root);
 const transcripts = path.join(root, 'tests', 'transcripts');
 const programs = fs.readdirSync(transcripts).sort();
@@ -218,6 +219,46 @@ cases.update = () =>
     await offline.close();
     await holdTranscript(context, `${url}#anyof`, transcripts, 'anyof');
   });
+
+// The one-file page opened from the disk with no network: every program holds
+// a dialogue of its transcripts, and the way back to the list stays in the file.
+cases['one-file'] = async () => {
+  const file = path.resolve(options.file);
+  const address = pathToFileURL(file).href;
+  const { context, close } = await launchContext({ viewport: { width: 1280, height: 900 }, offline: true });
+  const errors = [];
+  const reached = [];
+  context.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  context.on('weberror', (error) => errors.push(String(error.error())));
+  await context.route(/^(?!file:|data:)/, (route) => {
+    reached.push(route.request().url());
+    return route.abort();
+  });
+  try {
+    await context.clock.setFixedTime(scriptedClock);
+    const waiting = [...programs];
+    const worker = async () => {
+      for (let program; (program = waiting.shift()); ) {
+        await holdTranscript(context, `${address}#${program}`, transcripts, program);
+        console.log(`ok ${program} from ${path.basename(file)}`);
+      }
+    };
+    await Promise.all([worker(), worker()]);
+    const page = await context.newPage();
+    await page.goto(`${address}#anyof`);
+    await page.waitForFunction(() => window.consoleRecord?.program === 'anyof');
+    await page.click('text=All programs');
+    await page.waitForSelector('table.programs');
+    assert.equal(page.url(), address, 'the list is the file itself');
+    assert.deepEqual(await listed(page), descriptions(root));
+    assert.deepEqual(reached, [], 'the page reached for the network');
+    assert.deepEqual(errors, [], 'the browser console reported errors');
+  } finally {
+    await close();
+  }
+};
 
 const name = positionals[0];
 if (!cases[name]) {
