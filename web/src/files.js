@@ -1,3 +1,2 @@
-// Where a file of the site is fetched from: the build may rename it (a hashed
-// name on the site, a data: URL in the one-file page) and says so in siteFiles.
+// The build may rename the site's files (hashed names; data: URLs in the one-file page): window.siteFiles maps them.
 export function siteFile(path) { return window.siteFiles?.[path] ?? path; }
