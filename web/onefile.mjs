@@ -3,7 +3,9 @@
 // page refers to, and every file its code asks for at run time, becomes a
 // data: URL inside it. Made from the finished site (see finish.mjs), whose
 // window.siteFiles already names every file the code asks for.
-//   node onefile.mjs --site SITE --out FILE.html
+//   node onefile.mjs --site SITE --out FILE.html [--page PAGE.html]
+// (PAGE: the site's page to start from, index.html unless the build makes
+// one for this whose script is a single bundle without split-off chunks)
 import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
@@ -50,6 +52,8 @@ export function oneFile(site, page = 'index.html') {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  const { values: options } = parseArgs({ options: { site: { type: 'string' }, out: { type: 'string' } } });
-  fs.writeFileSync(options.out, oneFile(path.resolve(options.site)));
+  const { values: options } = parseArgs({
+    options: { site: { type: 'string' }, out: { type: 'string' }, page: { type: 'string', default: 'index.html' } },
+  });
+  fs.writeFileSync(options.out, oneFile(path.resolve(options.site), options.page));
 }
