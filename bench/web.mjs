@@ -1,38 +1,76 @@
 // What the web edition costs: how soon a program's link shows its first
-// prompt, what one program downloads, and how its own start compares with the
-// native program's. Not a test: numbers for the README.
-//   node bench/web.mjs [LOADS]     (after cmake --workflow --preset web and
-//                                   cmake --build --preset default)
+// prompt (on this machine and with the processor slowed 4x), against a
+// minimal page that only starts the program, served alike; what the first
+// prompt waits for, as received; how the program's own start compares with
+// the native program's; and Lighthouse's scores, mobile and desktop, for the
+// list and every program's page. Not a test: numbers for the README.
+//   node bench/web.mjs [LOADS] [--site SITE] [--no-lighthouse]
+// (after cmake --workflow --preset web and cmake --build --preset default;
+// Lighthouse is installed into bench/node_modules on first use)
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
+import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser } from '../web/chromium.mjs';
+import { executablePath, flags, launchBrowser } from '../web/chromium.mjs';
 import { serve } from '../web/serve.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const site = path.join(root, 'build', 'web', 'site');
+const bench = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(bench, '..');
+const { values: options, positionals } = parseArgs({
+  options: { site: { type: 'string' }, 'no-lighthouse': { type: 'boolean' } },
+  allowPositionals: true,
+});
+const site = path.resolve(options.site ?? path.join(root, 'build', 'web', 'site'));
 const native = path.join(root, 'build', 'default', 'bin');
-const loads = Number(process.argv[2] ?? 10);
+const loads = Number(positionals[0] ?? 10);
+const slowedLoads = Math.max(3, Math.round(loads / 2));
+
+// The site may have renamed its files (hashed names): index.html says how.
+const renamed = JSON.parse(/window\.siteFiles=(\{.*?\});/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))?.[1] ?? '{}');
+const siteFile = (file) => renamed[file] ?? file;
 // spanfind asks nothing: it writes its results and waits 10 s before it ends.
-const programs = fs.readdirSync(path.join(site, 'programs')).filter((f) => f.endsWith('.wasm'))
-  .map((f) => f.slice(0, -5)).filter((p) => p !== 'spanfind').sort();
+const programs = fs.readFileSync(path.join(root, 'packaging', 'programs.txt'), 'utf8')
+  .split('\n').map((line) => line.split('\t')[0]).filter((p) => p && p !== 'spanfind').sort();
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const mid = sorted.length >> 1;
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
-const gzipped = (file) => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
 const kb = (bytes) => (bytes / 1024).toFixed(1);
+const load = () => os.loadavg().map((l) => l.toFixed(2)).join(' ');
 
-function filesUnder(folder) {
-  return fs.readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
-    const full = path.join(folder, entry.name);
-    return entry.isDirectory() ? filesUnder(full) : [full];
-  });
-}
+// The minimal page: the program's module and script, fetched as the site's
+// page fetches them, started with a console that writes into a <pre>; the
+// time to beat with the page's terminal around it.
+const minimalPage = `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>minimal</title></head><body><pre id="out"></pre>
+<script>
+const files = ${JSON.stringify(renamed)};
+const file = (path) => files[path] || path;
+const name = location.hash.slice(1);
+const module = WebAssembly.compileStreaming(fetch(file('programs/' + name + '.wasm')));
+const out = document.getElementById('out');
+const decoder = new TextDecoder();
+window.minimal = { firstWaitAt: null, text: '' };
+const waiting = () => { if (minimal.firstWaitAt === null) minimal.firstWaitAt = performance.now(); return new Promise(() => {}); };
+const script = document.createElement('script');
+script.src = file('programs/' + name + '.js');
+script.onload = async () => {
+  const compiled = await module;
+  const webConsole = {
+    write(bytes) { minimal.text += decoder.decode(bytes, { stream: true }); out.textContent = minimal.text; },
+    readLine: waiting, waitForKey: waiting, command() {},
+  };
+  const instance = await createProgram({ webConsole,
+    instantiateWasm(imports, receive) { WebAssembly.instantiate(compiled, imports).then((i) => receive(i, compiled)); return {}; } });
+  instance.ccall('main', 'number', [], [], { async: true });
+};
+document.head.append(script);
+</script></body></html>
+`;
 
 // The native program from its start to its first prompt: the moment its
 // output holds the text the page showed before the program first waited.
@@ -55,67 +93,141 @@ function nativeToPrompt(program, prompt) {
   });
 }
 
-const { server, url } = await serve(site, 0);
-const browser = await launchBrowser();
-
-const shared = ['index.html', 'app.js', 'app.css'].map((f) => path.join(site, f));
-const rows = [];
-for (const program of programs) {
-  const toPrompt = [];
-  const inPage = [];
-  const mainInPage = [];
-  let prompt = '';
-  for (let i = 0; i < loads; i++) {
-    // A new context each time: nothing cached from the load before.
-    const context = await browser.newContext();
-    const page = await context.newPage();
-    await page.goto(`${url}#${program}`, { waitUntil: 'commit' });
-    // The prompt is on screen once the terminal's buffer holds the last line
-    // the program wrote, after the frame that draws it.
-    const times = await page.waitForFunction(() => {
-      const r = window.consoleRecord;
-      if (!r || r.firstWaitAt === null) return false;
-      // Compared without white space: the terminal shows a tab as spaces.
-      const squeeze = (text) => text.replace(/\s+/g, '');
-      const last = squeeze(r.text().split('\n').pop());
-      const buffer = r.terminal.buffer.active;
-      const line = buffer.getLine(buffer.cursorY + buffer.viewportY).translateToString(true);
-      if (!squeeze(line).endsWith(last)) return false;
-      return { shown: performance.now(), load: r.firstWaitAt - r.loadedAt, main: r.firstWaitAt - r.startedAt, text: r.text() };
-    }, null, { polling: 'raf', timeout: 20000 }).then((h) => h.jsonValue());
-    toPrompt.push(times.shown);
-    inPage.push(times.load);
-    mainInPage.push(times.main);
-    prompt = times.text;
-    await context.close();
+// One load of ADDRESS in a fresh context (nothing cached), the processor
+// slowed RATE times: until the prompt is drawn, and what had been received
+// (compressed, headers included) by then.
+async function oneLoad(browser, address, rate, promptDrawn) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  if (rate > 1) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   }
-  const nativeTimes = [];
-  if (fs.existsSync(path.join(native, program))) {
-    for (let i = 0; i < loads; i++) nativeTimes.push(await nativeToPrompt(program, prompt));
-  }
-  console.error(`${program}: done`);
-  const own = ['js', 'wasm'].map((ext) => path.join(site, 'programs', `${program}.${ext}`));
-  rows.push({
-    program,
-    toPrompt: median(toPrompt),
-    inPage: median(inPage),
-    mainInPage: median(mainInPage),
-    native: nativeTimes.length ? median(nativeTimes) : NaN,
-    download: [...own, ...shared].reduce((n, f) => n + gzipped(f), 0),
-  });
+  await page.goto(address, { waitUntil: 'commit' });
+  const result = await page.waitForFunction(promptDrawn, null, { polling: 'raf', timeout: 60000 }).then((h) => h.jsonValue());
+  await context.close();
+  return result;
 }
-await browser.close();
-server.close();
 
-const all = filesUnder(site);
-const total = all.reduce((n, f) => n + fs.statSync(f).size, 0);
-const totalGzip = all.reduce((n, f) => n + gzipped(f), 0);
+// In the page: the prompt is on screen once the terminal's buffer holds the
+// last line the program wrote, after the frame that draws it.
+function pagePromptDrawn() {
+  const r = window.consoleRecord;
+  if (!r || r.firstWaitAt === null || !r.terminal) return false;
+  // Compared without white space: the terminal shows a tab as spaces.
+  const squeeze = (text) => text.replace(/\s+/g, '');
+  const last = squeeze(r.text().split('\n').pop());
+  const buffer = r.terminal.buffer.active;
+  const line = buffer.getLine(buffer.cursorY + buffer.viewportY).translateToString(true);
+  if (!squeeze(line).endsWith(last)) return false;
+  const received = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+    .reduce((n, e) => n + e.transferSize, 0);
+  return { shown: performance.now(), load: r.firstWaitAt - r.loadedAt, main: r.firstWaitAt - r.startedAt, text: r.text(), received };
+}
 
-console.log(`Medians of ${loads} loads, each in a fresh browser context; load average ${(await import('node:os')).loadavg().map((l) => l.toFixed(2)).join(' ')}.\n`);
-console.log('| program | link to first prompt on screen (ms) | in the page: instance and main to prompt (ms) | main alone (ms) | native, start to prompt (ms) | ratio page/native | download, gzip (KB) |');
-console.log('|---|--:|--:|--:|--:|--:|--:|');
+function minimalPromptDrawn() {
+  return window.minimal?.firstWaitAt != null && document.getElementById('out').textContent.length > 0
+    ? { shown: performance.now() } : false;
+}
+
+async function promptTimes() {
+  const { server, url } = await serve(site, 0);
+  const minimalFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-minimal-'));
+  fs.writeFileSync(path.join(minimalFolder, 'minimal.html'), minimalPage);
+  fs.symlinkSync(path.join(site, 'programs'), path.join(minimalFolder, 'programs'));
+  const minimal = await serve(minimalFolder, 0);
+  const browser = await launchBrowser();
+  const rows = [];
+  try {
+    for (const program of programs) {
+      const runs = { toPrompt: [], inPage: [], mainInPage: [], received: [], slowed: [], minimal: [], minimalSlowed: [] };
+      let prompt = '';
+      // In turns, so that a change in the machine's load falls on all alike.
+      for (let i = 0; i < loads; i++) {
+        const times = await oneLoad(browser, `${url}#${program}`, 1, pagePromptDrawn);
+        runs.toPrompt.push(times.shown);
+        runs.inPage.push(times.load);
+        runs.mainInPage.push(times.main);
+        runs.received.push(times.received);
+        prompt = times.text;
+        runs.minimal.push((await oneLoad(browser, `${minimal.url}minimal.html#${program}`, 1, minimalPromptDrawn)).shown);
+        if (i < slowedLoads) {
+          runs.slowed.push((await oneLoad(browser, `${url}#${program}`, 4, pagePromptDrawn)).shown);
+          runs.minimalSlowed.push((await oneLoad(browser, `${minimal.url}minimal.html#${program}`, 4, minimalPromptDrawn)).shown);
+        }
+      }
+      const nativeTimes = [];
+      if (fs.existsSync(path.join(native, program))) {
+        for (let i = 0; i < loads; i++) nativeTimes.push(await nativeToPrompt(program, prompt));
+      }
+      console.error(`${program}: done (load average ${load()})`);
+      rows.push({ program, native: nativeTimes.length ? median(nativeTimes) : NaN,
+        ...Object.fromEntries(Object.entries(runs).map(([k, v]) => [k, median(v)])) });
+    }
+  } finally {
+    await browser.close();
+    server.close();
+    minimal.server.close();
+    fs.rmSync(minimalFolder, { recursive: true, force: true });
+  }
+  return rows;
+}
+
+// Lighthouse, from bench/node_modules (installed from bench/package-lock.json
+// when missing), on its own Chromium with a debugging port.
+async function lighthouseScores() {
+  if (!fs.existsSync(path.join(bench, 'node_modules', 'lighthouse'))) {
+    console.error('Installing Lighthouse into bench/node_modules (npm ci)...');
+    execFileSync('npm', ['ci', '--no-audit', '--no-fund', '--loglevel=error'], { cwd: bench, stdio: 'inherit' });
+  }
+  const { default: lighthouse } = await import('lighthouse');
+  const { default: desktop } = await import('lighthouse/core/config/desktop-config.js');
+  const chromeLauncher = await import('chrome-launcher');
+  const { server, url } = await serve(site, 0);
+  const chrome = await chromeLauncher.launch({ chromePath: executablePath, chromeFlags: flags });
+  const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
+  const rows = [];
+  try {
+    for (const page of ['', ...programs.map((p) => `#${p}`)]) {
+      const row = { page: page || 'the list' };
+      for (const [form, config] of [['mobile', undefined], ['desktop', desktop]]) {
+        const { lhr } = await lighthouse(url + page, { port: chrome.port, logLevel: 'error', onlyCategories: categories }, config);
+        row[form] = {
+          scores: categories.map((c) => Math.round(lhr.categories[c].score * 100)).join(' / '),
+          tbt: lhr.audits['total-blocking-time'].numericValue,
+          lcp: lhr.audits['largest-contentful-paint'].numericValue,
+          failed: categories.flatMap((c) => lhr.categories[c].auditRefs)
+            .filter((ref) => ref.weight > 0 && lhr.audits[ref.id].score !== null && lhr.audits[ref.id].score < 0.9)
+            .map((ref) => ref.id),
+        };
+      }
+      console.error(`Lighthouse ${row.page}: done (load average ${load()})`);
+      rows.push(row);
+    }
+  } finally {
+    await chrome.kill();
+    server.close();
+  }
+  return rows;
+}
+
+console.log(`Site: ${site}. Load average at the start: ${load()}.`);
+const rows = await promptTimes();
+console.log(`\nMedians of ${loads} loads (${slowedLoads} with the processor slowed 4x), each in a fresh browser context; load average ${load()}.\n`);
+console.log('| program | link to first prompt on screen (ms) | minimal page (ms) | ratio | slowed 4x (ms) | minimal page slowed 4x (ms) | in the page: instance and main to prompt (ms) | main alone (ms) | native, start to prompt (ms) | received before the prompt (KB) |');
+console.log('|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|');
 for (const r of rows) {
-  console.log(`| ${r.program} | ${r.toPrompt.toFixed(0)} | ${r.inPage.toFixed(1)} | ${r.mainInPage.toFixed(1)} | ${r.native.toFixed(1)} | ${(r.inPage / r.native).toFixed(2)} | ${kb(r.download)} |`);
+  console.log(`| ${r.program} | ${r.toPrompt.toFixed(0)} | ${r.minimal.toFixed(0)} | ${(r.toPrompt / r.minimal).toFixed(2)} | ${r.slowed.toFixed(0)} | ${r.minimalSlowed.toFixed(0)} | ${r.inPage.toFixed(1)} | ${r.mainInPage.toFixed(1)} | ${r.native.toFixed(1)} | ${kb(r.received)} |`);
 }
-console.log(`\nThe whole site: ${all.length} files, ${kb(total)} KB, ${kb(totalGzip)} KB gzip-compressed file by file.`);
-console.log(`Shared by every program (page, script, style), gzip: ${kb(shared.reduce((n, f) => n + gzipped(f), 0))} KB.`);
+
+if (!options['no-lighthouse']) {
+  const scores = await lighthouseScores();
+  console.log(`\nLighthouse 12.2.3, performance / accessibility / best practices / SEO, total blocking time and largest contentful paint; load average ${load()}.\n`);
+  console.log('| page | mobile | TBT (ms) | LCP (s) | desktop | TBT (ms) | LCP (s) |');
+  console.log('|---|---|--:|--:|---|--:|--:|');
+  for (const r of scores) {
+    console.log(`| ${r.page} | ${r.mobile.scores} | ${r.mobile.tbt.toFixed(0)} | ${(r.mobile.lcp / 1000).toFixed(1)} | ${r.desktop.scores} | ${r.desktop.tbt.toFixed(0)} | ${(r.desktop.lcp / 1000).toFixed(1)} |`);
+  }
+  const failing = [...new Set(scores.flatMap((r) => [...r.mobile.failed, ...r.desktop.failed]))];
+  if (failing.length) console.log(`\nAudits below 90 on some page: ${failing.join(', ')}.`);
+}

@@ -1,15 +1,57 @@
 # Run by CPack after each native package: the web edition's archive, where a
-# built site was found, then SHA256SUMS over every package of this version in
-# the folder (the Windows zip was made there during the build).
+# built site was found (with a page of downloads of the other packages), then
+# SHA256SUMS over every package of this version in the folder (the Windows zip
+# and the one-file web page were put there during the build).
 set(dir ${CPACK_OUTPUT_FILE_PREFIX})
 set(version ${CPACK_PACKAGE_VERSION})
 
 set(top ${CPACK_PACKAGE_NAME}-${version}-web)
+
+# The packages of this version so far. The package CPack has just made is
+# still in its working folder (CPACK_PACKAGE_FILES): it reaches the folder
+# only after this script.
+function(list_packages)
+  file(GLOB packages ${dir}/${CPACK_PACKAGE_NAME}-${version}-* ${dir}/${CPACK_PACKAGE_NAME}_${version}_*)
+  set(names "")
+  foreach(package ${packages} ${CPACK_PACKAGE_FILES})
+    get_filename_component(name ${package} NAME)
+    set(path_of_${name} ${package} PARENT_SCOPE)
+    list(APPEND names ${name})
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(SORT names)
+  set(names ${names} PARENT_SCOPE)
+endfunction()
+
 if(CPACK_RELEASE_WEB_SITE_DIR AND EXISTS ${CPACK_RELEASE_WEB_SITE_DIR}/index.html)
+  # The released site: the built one, and where Node.js is, a page of
+  # downloads of the other packages, with their sizes and sums.
+  set(released ${CPACK_RELEASE_SITE_DIR})
+  file(REMOVE_RECURSE ${released})
+  file(COPY ${CPACK_RELEASE_WEB_SITE_DIR}/ DESTINATION ${released})
+  if(CPACK_RELEASE_NODE)
+    # The compressed copies of the built site's files are known already.
+    if(EXISTS ${CPACK_RELEASE_WEB_SITE_DIR}-compressed)
+      file(COPY ${CPACK_RELEASE_WEB_SITE_DIR}-compressed/ DESTINATION ${released}-compressed)
+    endif()
+    file(REMOVE ${dir}/${top}.tar.gz)
+    list_packages()
+    set(arguments "")
+    foreach(name ${names})
+      list(APPEND arguments --package ${path_of_${name}})
+    endforeach()
+    execute_process(
+      COMMAND ${CPACK_RELEASE_NODE} ${CPACK_RELEASE_WEB_DIR}/downloads.mjs --site ${released}
+        --version ${version} ${arguments}
+      RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "Could not add the downloads page to the web edition in ${released}")
+    endif()
+  endif()
   # One top folder, sorted names, the commit's date, no owner: the same bytes
   # from every build of one commit.
-  get_filename_component(parent ${CPACK_RELEASE_WEB_SITE_DIR} DIRECTORY)
-  get_filename_component(site ${CPACK_RELEASE_WEB_SITE_DIR} NAME)
+  get_filename_component(parent ${released} DIRECTORY)
+  get_filename_component(site ${released} NAME)
   execute_process(
     COMMAND tar --format=gnu --sort=name --mtime=@$ENV{SOURCE_DATE_EPOCH} --owner=0 --group=0
       --numeric-owner --mode=u+rw,go=rX,go-w --transform=s,^${site},${top}, -C ${parent} -cf - ${site}
@@ -17,7 +59,7 @@ if(CPACK_RELEASE_WEB_SITE_DIR AND EXISTS ${CPACK_RELEASE_WEB_SITE_DIR}/index.htm
     OUTPUT_FILE ${dir}/${top}.tar.gz
     RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "Could not archive the web edition from ${CPACK_RELEASE_WEB_SITE_DIR}")
+    message(FATAL_ERROR "Could not archive the web edition from ${released}")
   endif()
 else()
   # An archive left from an earlier build is not this release's.
@@ -27,17 +69,7 @@ else()
   endif()
 endif()
 
-# The package CPack has just made is still in its working folder
-# (CPACK_PACKAGE_FILES): it reaches the folder only after this script.
-file(GLOB packages ${dir}/${CPACK_PACKAGE_NAME}-${version}-* ${dir}/${CPACK_PACKAGE_NAME}_${version}_*)
-set(names "")
-foreach(package ${packages} ${CPACK_PACKAGE_FILES})
-  get_filename_component(name ${package} NAME)
-  set(path_of_${name} ${package})
-  list(APPEND names ${name})
-endforeach()
-list(REMOVE_DUPLICATES names)
-list(SORT names)
+list_packages()
 set(sums "")
 foreach(name ${names})
   file(SHA256 ${path_of_${name}} hash)

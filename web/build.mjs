@@ -16,6 +16,7 @@ import { parseArgs } from 'node:util';
 import { languages, textIn } from './src/texts.js';
 
 hljs.registerLanguage('cpp', cpp);
+import { finish } from './finish.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({
@@ -91,16 +92,13 @@ function sourcesFragment(program) {
 
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(out, 'programs'), { recursive: true });
+fs.mkdirSync(path.join(out, 'sources'), { recursive: true });
 for (const program of programs) {
   for (const ext of ['js', 'wasm']) {
     fs.copyFileSync(
       path.join(options.programs, `${program.name}.${ext}`),
       path.join(out, 'programs', `${program.name}.${ext}`),
     );
-  }
-  for (const source of program.sources) {
-    fs.mkdirSync(path.join(out, 'sources', path.dirname(source)), { recursive: true });
-    fs.copyFileSync(path.join(root, source), path.join(out, 'sources', source));
   }
   fs.writeFileSync(path.join(out, 'sources', `${program.name}.html`), sourcesFragment(program));
 }
@@ -149,3 +147,5 @@ const page = fs
   .replace('TERMINAL_FILES', JSON.stringify(terminalFiles()))
   .replace('PAGE_SCRIPT', split ? 'type="module"' : 'defer');
 fs.writeFileSync(path.join(out, 'index.html'), page);
+// Hashed names, the service worker, the manifest, compressed copies.
+finish(out);

@@ -3,6 +3,7 @@
 // touch screen, and the log that screen readers follow. Loaded only on a
 // program's page, so the list never pays for the terminal.
 import { Terminal } from '@xterm/xterm';
+import { listAddress } from './files.js';
 import { element } from './dom.js';
 import { say, text, onLanguageChange } from './language.js';
 import { consolePalette, terminalTheme } from './palette.js';
@@ -35,7 +36,7 @@ export function openConsole(program, container) {
     element('span', { 'aria-hidden': 'true', text: 'A+' }), element('span', { class: 'visually-hidden' }, say('larger')));
   const whole = element('button', { type: 'button', class: 'whole-screen' },
     element('span', { class: 'enter-whole' }, say('fullScreen')), element('span', { class: 'leave-whole' }, say('leaveFullScreen')));
-  const back = element('a', { href: './', class: 'back' }, say('backToList'));
+  const back = element('a', { href: listAddress(), class: 'back' }, say('backToList'));
   const fault = element('div', { class: 'fault', role: 'alert' });
   const log = outputLog();
   const field = phone ? answerField({
@@ -124,7 +125,7 @@ export function openConsole(program, container) {
     log.say(line);
     endKeys = terminal.onData((data) => {
       if (data === '\r') again.click();
-      else if (data === '\x1b') location.href = './';
+      else if (data === '\x1b') location.href = listAddress();
     });
   };
 

@@ -4,3 +4,7 @@
 export function siteFile(path) {
   return window.siteFiles?.[path] ?? path;
 }
+
+// The list is this page with no program named: its own path, not "./", which
+// for a page opened from a file (the one-file page) is the folder around it.
+export const listAddress = () => location.pathname;

@@ -10,6 +10,8 @@ import { say, text, language, setLanguage, onLanguageChange } from './language.j
 import { showSources } from './sources.js';
 // The record the tests read stands from the start, on the list too.
 import './record.js';
+import { listAddress } from './files.js';
+import './offline.js';
 
 // Filled in when the site is built: [{ name, description: { en, bg } }].
 // eslint-disable-next-line no-undef
@@ -57,7 +59,7 @@ function showProgram(program) {
   const sources = element('section', { class: 'sources', 'aria-labelledby': 'sources-heading' },
     element('h2', { id: 'sources-heading' }, say('sources')));
   view.replaceChildren(
-    element('nav', {}, element('a', { href: './', class: 'all-programs' }, say('allPrograms'))),
+    element('nav', {}, element('a', { href: listAddress(), class: 'all-programs' }, say('allPrograms'))),
     element('h1', {}, element('code', { text: program.name }), ' \u2014 ',
       ...['en', 'bg'].map((lang) => element('span', { class: lang, lang, text: program.description[lang] }))),
     element('div', { class: 'program-body' }, place),

@@ -3,13 +3,15 @@
 //   node test/browser.mjs --site SITE --root REPOSITORY --shown TRANSCRIPT_SHOWN_JS CASE
 // CASE is "transcripts:PROGRAM" or one of the named cases at the end.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { launchContext } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
+import {
+  assertSameText, hold, nextWait, paste, plain, recorded, scriptedClock, shown, useMarkerProgram, waitedIn,
+} from './transcripts.mjs';
 
 const { values: options, positionals } = parseArgs({
   options: { site: { type: 'string' }, root: { type: 'string' }, shown: { type: 'string' } },
@@ -18,25 +20,12 @@ const { values: options, positionals } = parseArgs({
 const root = path.resolve(options.root);
 const transcripts = path.join(root, 'tests', 'transcripts');
 
-// The second the scripted console's clock stands at, so that seeded programs
-// draw the numbers their transcripts show.
-const scriptedClock = new Date(1000000000 * 1000);
+useMarkerProgram(options.shown);
 
 // --- transcripts
 
-// What a transcript's markers show in the page, as in a terminal: the one
-// reading of them, by the build's transcript_shown (a Node.js program there).
-// It fails on a marker it does not know.
-function shown(transcriptOut) {
-  return execFileSync(process.execPath, [path.resolve(options.shown)], { input: transcriptOut, encoding: 'utf8' });
-}
-
 // What "pause" writes before it waits, as the page shows it.
 const pauseText = shown('[[pause]]').replace(/\n$/, '');
-
-function waitedIn(transcriptOut) {
-  return [...transcriptOut.matchAll(/\[\[wait (\d+)\]\]/g)].reduce((n, m) => n + Number(m[1]), 0);
-}
 
 function transcript(program, name) {
   const folder = path.join(transcripts, program);
@@ -57,19 +46,6 @@ function quickTranscripts(program) {
   const quick = all.filter((t) => waitedIn(t.output) <= 2000);
   if (quick.length > 0) return quick;
   return [all.sort((a, b) => waitedIn(a.output) - waitedIn(b.output))[0]];
-}
-
-// Control sequences aside, in case a program writes any.
-function plain(text) {
-  return text.replace(/\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07/g, '');
-}
-
-function assertSameText(actual, expected, what) {
-  if (actual === expected) return;
-  let at = 0;
-  while (at < actual.length && actual[at] === expected[at]) at++;
-  const around = (s) => JSON.stringify(s.slice(Math.max(0, at - 80), at + 80));
-  assert.fail(`${what}: differs at character ${at}\n  page:       ${around(actual)}\n  transcript: ${around(expected)}`);
 }
 
 // --- the browser
@@ -97,63 +73,6 @@ async function openProgram(context, url, name, address = `#${name}`) {
   await page.goto(url + address);
   await page.waitForFunction((n) => window.consoleRecord?.program === n, name);
   return page;
-}
-
-const recorded = (page) => page.evaluate(() => window.consoleRecord.text());
-
-// Waits until the program waits for the user anew (for a line or, in a pause,
-// for a key) or has ended.
-async function nextWait(page, seen, timeout = 30000) {
-  const handle = await page.waitForFunction(
-    (seen) => {
-      const r = window.consoleRecord;
-      if (r.state === 'ended' || ((r.state === 'reading' || r.state === 'pause') && r.waits > seen))
-        return { state: r.state, waits: r.waits };
-      return false;
-    },
-    seen,
-    { timeout, polling: 20 },
-  );
-  return handle.jsonValue();
-}
-
-// Pasted as a user pastes: a paste event on the terminal's input element.
-async function paste(page, text) {
-  await page.evaluate((text) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', text);
-    const target = document.querySelector('.xterm-helper-textarea');
-    target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  }, text);
-}
-
-// Holds a transcript's dialogue: when the program first asks, its whole input
-// is pasted; when it asks again with everything read, Ctrl-D ends the input;
-// each pause gets a key of its own. Returns what the program wrote.
-async function hold(page, input, { typed = false } = {}) {
-  let seen = 0;
-  let given = input === '';
-  let ended = false;
-  for (;;) {
-    const now = await nextWait(page, seen);
-    seen = now.waits;
-    if (now.state === 'ended') break;
-    if (now.state === 'pause') {
-      await page.keyboard.press('Space');
-    } else if (!given) {
-      if (typed) await page.keyboard.type(input);
-      else await paste(page, input);
-      // A last line without a line break is handed over by Ctrl-D.
-      if (!input.endsWith('\n')) await page.keyboard.press('Control+d');
-      given = true;
-    } else if (!ended) {
-      await page.keyboard.press('Control+d');
-      ended = true;
-    } else {
-      assert.fail('the program asks for more after the end of input');
-    }
-  }
-  return plain(await recorded(page));
 }
 
 // The terminal's lines once it has drawn everything written to it so far: it
@@ -754,29 +673,38 @@ function countTimers() {
   window.pendingTimers = (min) => [...pending.values()].filter((delay) => delay >= min).length;
 }
 
+// The address of one of the site's files, PATH as the sources name it: the
+// finished site adds the content's hash to the name (anyof.wasm is served as
+// anyof.1223caa785b1.wasm).
+function siteFileAddress(file) {
+  const dot = file.lastIndexOf('.');
+  const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  return new RegExp(`/${escaped(file.slice(0, dot))}(\\.[0-9a-f]{12})?${escaped(file.slice(dot))}$`);
+}
+
 // A download that fails says so, in the page's language, and is tried again
 // for real: by its button, and by choosing the program again.
 cases['failed-download'] = () =>
   withBrowser(async (context, url) => {
     const fail = (route) => route.abort('internetdisconnected');
-    await context.route('**/programs/anyof.wasm', fail);
+    await context.route(siteFileAddress('programs/anyof.wasm'), fail);
     const page = await context.newPage();
     await page.goto(url + '#anyof');
     await page.waitForSelector('.fault[role="alert"] >> text=anyof could not be downloaded');
     assert.equal(await page.evaluate(() => window.consoleRecord.state), 'failed');
     await page.click('button.try-again');
     await page.waitForSelector('.fault[role="alert"] >> text=anyof could not be downloaded');
-    await context.unroute('**/programs/anyof.wasm', fail);
+    await context.unroute(siteFileAddress('programs/anyof.wasm'), fail);
     await page.click('button.try-again');
     await nextWait(page, 0);
     assert.ok(!(await page.isVisible('.fault[role="alert"]')));
 
-    await context.route('**/programs/bothof.js', fail);
+    await context.route(siteFileAddress('programs/bothof.js'), fail);
     await page.click('text=All programs');
     await page.click('#language');
     await page.click('a[href="#bothof"]');
     await page.waitForSelector('.fault >> text=Програмата bothof не можа да се изтегли');
-    await context.unroute('**/programs/bothof.js', fail);
+    await context.unroute(siteFileAddress('programs/bothof.js'), fail);
     await page.click('text=Всички програми');
     await page.click('a[href="#bothof"]');
     await page.waitForFunction(() => window.consoleRecord.program === 'bothof' && window.consoleRecord.state === 'reading');
@@ -874,7 +802,7 @@ cases['projector'] = () =>
 // program's address shows a loading line instead.
 cases['before-the-script'] = () =>
   withBrowser(async (context, url) => {
-    await context.route(/\/app\.js$/, () => {}); // never answered
+    await context.route(siteFileAddress('app.js'), () => {}); // never answered
     const page = await context.newPage();
     // The page's own script never arrives, so its DOMContentLoaded never
     // comes either: what the HTML draws is read once it is parsed.
@@ -885,7 +813,8 @@ cases['before-the-script'] = () =>
     assert.ok(!(await page.isVisible('#loading')));
     await page.goto(url + '?program=anyof', { waitUntil: 'commit' });
     await page.waitForSelector('#loading');
-    assert.equal(await page.innerText('#loading'), 'Loading the program\u2026');
+    // Read once the style sheet, which shows one language of the two, is in.
+    await page.waitForFunction(() => document.querySelector('#loading').innerText === 'Loading the program\u2026');
     assert.ok(!(await page.isVisible('#list')));
   });
 

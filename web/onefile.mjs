@@ -1,0 +1,61 @@
+// The whole web edition in one HTML file, which runs opened from a disk
+// (file://, a double-click) with no server and no network: every file the
+// page refers to, and every file its code asks for at run time, becomes a
+// data: URL inside it. Made from the finished site (see finish.mjs), whose
+// window.siteFiles already names every file the code asks for.
+//   node onefile.mjs --site SITE --out FILE.html [--page PAGE.html]
+// (PAGE: the site's page to start from, index.html unless the build makes
+// one for this whose script is a single bundle without split-off chunks)
+import fs from 'node:fs';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import { fileURLToPath } from 'node:url';
+import { siteFiles } from './finish.mjs';
+
+const types = {
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.html': 'text/html;charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.cpp': 'text/plain;charset=utf-8',
+  '.h': 'text/plain;charset=utf-8',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.json': 'application/json',
+};
+
+const dataUrl = (site, file) =>
+  `data:${types[path.extname(file)] ?? 'application/octet-stream'};base64,` +
+  fs.readFileSync(path.join(site, file)).toString('base64');
+
+export function oneFile(site, page = 'index.html') {
+  let html = fs.readFileSync(path.join(site, page), 'utf8');
+  const named = /<script>window\.siteFiles=(\{.*?\});<\/script>/.exec(html);
+  if (!named) throw new Error(`${page} is not from a finished site: it has no window.siteFiles`);
+  const renamed = JSON.parse(named[1]);
+  // What the service worker and a phone's home screen need has no use here.
+  const unused = (file) => (file.endsWith('.html') && !file.includes('/')) || file === 'sw.js' || /\.webmanifest$|^icons\//.test(file);
+  const original = Object.fromEntries(Object.entries(renamed).map(([from, to]) => [to, from]));
+  html = html.replace(/<link rel="manifest"[^>]*>\n?/, '');
+  // The page's own script and style sheet, and whatever else it names.
+  const referenced = new Set();
+  html = html.replace(/(\s(?:src|href)=")([^"]+)"/g, (whole, before, reference) => {
+    const file = reference.split(/[?#]/)[0];
+    const isFile = fs.statSync(path.join(site, file), { throwIfNoEntry: false })?.isFile();
+    if (/^[a-z]+:/i.test(reference) || !isFile || unused(file)) return whole;
+    referenced.add(file);
+    return `${before}${dataUrl(site, file)}"`;
+  });
+  // The rest, for the code to ask for by name.
+  const inlined = {};
+  for (const file of siteFiles(site).filter((f) => !unused(f) && !referenced.has(f)))
+    inlined[original[file] ?? file] = dataUrl(site, file);
+  return html.replace(named[0], () => `<script>window.siteFiles=${JSON.stringify(inlined)};</script>`);
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const { values: options } = parseArgs({
+    options: { site: { type: 'string' }, out: { type: 'string' }, page: { type: 'string', default: 'index.html' } },
+  });
+  fs.writeFileSync(options.out, oneFile(path.resolve(options.site), options.page));
+}

@@ -1,0 +1,17 @@
+// Asks the browser to keep the whole site (see ../sw.js), so that every
+// program opens and runs later without a network. Only once the page has
+// loaded: the site's few megabytes must not compete with the first prompt.
+// Not from a file:// address (the one-file page), where service workers do
+// not exist, nor where the build did not finish the site (it makes the worker
+// and window.siteFiles together).
+function register() {
+  navigator.serviceWorker.register('sw.js').catch((error) => {
+    // The page works without it, only not offline.
+    console.warn('The site cannot be kept for use offline:', error);
+  });
+}
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:' && window.siteFiles) {
+  if (document.readyState === 'complete') register();
+  else window.addEventListener('load', register, { once: true });
+}

@@ -1,0 +1,78 @@
+// The service worker that keeps the whole site for use without a network.
+// The build fills in the two lists and the version (a hash of every file), so
+// each build of other content is a new worker with a cache of its own.
+//
+// No version ever mixes with another:
+// - every file but the pages has its content's hash in its name, so whatever
+//   cache holds it, it is the right one: these are answered from the caches
+//   first, without asking the network;
+// - a page (index.html) comes from the network when there is one, so a visit
+//   with a network shows the newest version, whose files have names of their
+//   own; without a network it comes from this worker's cache, with the files
+//   of the same version beside it.
+// A new worker waits (no skipWaiting) until no page of the old one is open,
+// and only then deletes the old cache: an open page of the old version keeps
+// every file it may still ask for.
+const version = 'SITE_VERSION';
+const immutable = SITE_IMMUTABLE;
+const pages = SITE_PAGES;
+const prefix = 'setexercises-';
+const cacheName = prefix + version;
+// A network that takes longer than this to answer for a page is as good as
+// none (a school's Wi-Fi at its worst): the kept page is shown instead.
+const patience = 4000;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(
+    caches.open(cacheName).then((cache) =>
+      cache.addAll([
+        // The pages are asked for anew, past the browser's own cache.
+        ...pages.map((page) => new Request(page, { cache: 'no-cache' })),
+        ...immutable,
+      ]),
+    ),
+  );
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(
+    caches
+      .keys()
+      .then((names) =>
+        Promise.all(names.filter((n) => n.startsWith(prefix) && n !== cacheName).map((n) => caches.delete(n))),
+      )
+      .then(() => self.clients.claim()),
+  );
+});
+
+// The page a navigation shows, as this worker's cache holds it: the address
+// of a folder means its index.html, and ?program=NAME is the same page.
+function keptPage(request) {
+  const url = new URL(request.url);
+  url.search = '';
+  url.hash = '';
+  if (url.pathname.endsWith('/')) url.pathname += 'index.html';
+  return caches.open(cacheName).then((cache) => cache.match(url.href));
+}
+
+function fromNetworkFirst(request) {
+  const network = fetch(request);
+  const late = new Promise((resolve) => setTimeout(resolve, patience));
+  return Promise.race([network.catch(() => null), late.then(() => null)]).then(async (response) => {
+    if (response && response.ok) return response;
+    const kept = await keptPage(request);
+    if (kept) return kept;
+    // Nothing kept: the network's answer, however late or bad.
+    return response ?? network;
+  });
+}
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  if (request.mode === 'navigate') {
+    event.respondWith(fromNetworkFirst(request));
+    return;
+  }
+  event.respondWith(caches.match(request).then((kept) => kept ?? fetch(request)));
+});

@@ -1,0 +1,127 @@
+// The transcripts as the page shows them, and a dialogue held in the page as
+// a user holds it: shared by the browser tests of the page and those of the
+// site's delivery (offline, the one-file page).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+
+// The second the scripted console's clock stands at, so that seeded programs
+// draw the numbers their transcripts show.
+export const scriptedClock = new Date(1000000000 * 1000);
+
+// The build's transcript_shown (a Node.js program in the web build): the one
+// reading of the markers, which fails on a marker it does not know. Named by
+// the runner before the first transcript is read.
+let markerProgram = null;
+export function useMarkerProgram(file) {
+  markerProgram = path.resolve(file);
+}
+
+// What a transcript's output shows in the page, as in a terminal.
+export function shown(transcriptOut) {
+  if (!markerProgram) throw new Error('no marker program named (--shown)');
+  return execFileSync(process.execPath, [markerProgram], { input: transcriptOut, encoding: 'utf8' });
+}
+
+export function waitedIn(transcriptOut) {
+  return [...transcriptOut.matchAll(/\[\[wait (\d+)\]\]/g)].reduce((n, m) => n + Number(m[1]), 0);
+}
+
+// The transcript of PROGRAM that waits least (the first by name among equals).
+export function quickestTranscript(transcripts, program) {
+  const folder = path.join(transcripts, program);
+  const all = fs
+    .readdirSync(folder)
+    .filter((f) => f.endsWith('.in'))
+    .sort()
+    .map((f) => ({
+      name: f.slice(0, -3),
+      input: fs.readFileSync(path.join(folder, f), 'utf8'),
+      output: fs.readFileSync(path.join(folder, f.slice(0, -3) + '.out'), 'utf8'),
+    }));
+  return all.reduce((best, t) => (waitedIn(t.output) < waitedIn(best.output) ? t : best));
+}
+
+// Control sequences aside, in case a program writes any.
+export const plain = (text) => text.replace(/\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07/g, '');
+
+export function assertSameText(actual, expected, what) {
+  if (actual === expected) return;
+  let at = 0;
+  while (at < actual.length && actual[at] === expected[at]) at++;
+  const around = (s) => JSON.stringify(s.slice(Math.max(0, at - 80), at + 80));
+  assert.fail(`${what}: differs at character ${at}\n  page:       ${around(actual)}\n  transcript: ${around(expected)}`);
+}
+
+export const recorded = (page) => page.evaluate(() => window.consoleRecord.text());
+
+// Waits until the program waits for the user anew (for a line or, in a pause,
+// for a key) or has ended.
+export async function nextWait(page, seen, timeout = 30000) {
+  const handle = await page.waitForFunction(
+    (seen) => {
+      const r = window.consoleRecord;
+      if (!r) return false;
+      if (r.state === 'ended' || ((r.state === 'reading' || r.state === 'pause') && r.waits > seen))
+        return { state: r.state, waits: r.waits };
+      return false;
+    },
+    seen,
+    { timeout, polling: 20 },
+  );
+  return handle.jsonValue();
+}
+
+// Pasted as a user pastes: a paste event on the terminal's input element.
+export async function paste(page, text) {
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    const target = document.querySelector('.xterm-helper-textarea');
+    target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+// Holds a dialogue: when the program first asks, the whole input is pasted;
+// when it asks again with everything read, Ctrl-D ends the input; each pause
+// gets a key of its own. Returns what the program wrote.
+export async function hold(page, input, { typed = false } = {}) {
+  let seen = 0;
+  let given = input === '';
+  let ended = false;
+  for (;;) {
+    const now = await nextWait(page, seen);
+    seen = now.waits;
+    if (now.state === 'ended') break;
+    if (now.state === 'pause') {
+      await page.keyboard.press('Space');
+    } else if (!given) {
+      if (typed) await page.keyboard.type(input);
+      else await paste(page, input);
+      // A last line without a line break is handed over by Ctrl-D.
+      if (!input.endsWith('\n')) await page.keyboard.press('Control+d');
+      given = true;
+    } else if (!ended) {
+      await page.keyboard.press('Control+d');
+      ended = true;
+    } else {
+      assert.fail('the program asks for more after the end of input');
+    }
+  }
+  return plain(await recorded(page));
+}
+
+// Opens ADDRESS in a new page of the context and holds the program's
+// quickest transcript there; the program must write what the transcript shows.
+export async function holdTranscript(context, address, transcripts, program) {
+  const t = quickestTranscript(transcripts, program);
+  const page = await context.newPage();
+  try {
+    await page.goto(address);
+    await page.waitForFunction((n) => window.consoleRecord?.program === n, program);
+    assertSameText(await hold(page, t.input), shown(t.output), `${program}/${t.name}`);
+  } finally {
+    await page.close();
+  }
+}
