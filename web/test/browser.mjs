@@ -671,6 +671,9 @@ function countTimers() {
     clear(id);
   };
   window.pendingTimers = (min) => [...pending.values()].filter((delay) => delay >= min).length;
+  // The page's own timers (the offline keeping's, set at its load) are not
+  // the program's: a test forgets them before it starts one.
+  window.forgetTimers = () => pending.clear();
 }
 
 // The address of one of the site's files, PATH as the sources name it: the
@@ -722,6 +725,7 @@ cases['stop-and-leave'] = () =>
       await page.goto(url + address);
       await page.waitForSelector('table.programs');
     }
+    await page.evaluate(() => window.forgetTimers());
     await page.click('a[href="#lottoplay"]');
     const menu = await nextWait(page, 0);
     const afterStop = async (what) => {
