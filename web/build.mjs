@@ -14,6 +14,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { languages, textIn } from './src/texts.js';
+import { languageChoiceScript } from './language-choice.mjs';
 
 hljs.registerLanguage('cpp', cpp);
 import { finish } from './finish.mjs';
@@ -142,7 +143,7 @@ const page = fs
   .replace(/\{\{(\w+):(\w+)\}\}/g, (_, key, lang) => escape(textIn(lang, key)))
   .replace(/\{\{(\w+)\}\}/g, (_, key) => bothOf(key))
   .replace('<!--PROGRAM_LIST-->', listTable())
-  .replace('SITE_TITLES', JSON.stringify(siteTitles))
+  .replace('LANGUAGE_CHOICE', () => languageChoiceScript(siteTitles))
   .replace('PROGRAM_NAMES', JSON.stringify(programs.map((p) => p.name)))
   .replace('TERMINAL_FILES', JSON.stringify(terminalFiles()))
   .replace('PAGE_SCRIPT', split ? 'type="module"' : 'defer');

@@ -45,7 +45,7 @@ export function siteFiles(site) {
 
 // The pages stand at the top; an .html file further in (a program's
 // highlighted sources) is a piece of a page, named by hash like any asset.
-const isPage = (file) => file.endsWith('.html') && !file.includes('/');
+export const isPage = (file) => file.endsWith('.html') && !file.includes('/');
 
 function writeManifest(site) {
   fs.mkdirSync(path.join(site, 'icons'), { recursive: true });

@@ -10,9 +10,10 @@ import path from 'node:path';
 // draw the numbers their transcripts show.
 export const scriptedClock = new Date(1000000000 * 1000);
 
-// The build's transcript_shown (a Node.js program in the web build): the one
-// reading of the markers, which fails on a marker it does not know. Named by
-// the runner before the first transcript is read.
+// The build's transcript_shown (a Node.js program in the web build, a native
+// one in the release's): the one reading of the markers, which fails on a
+// marker it does not know. Named by the runner before the first transcript is
+// read.
 let markerProgram = null;
 export function useMarkerProgram(file) {
   markerProgram = path.resolve(file);
@@ -21,7 +22,8 @@ export function useMarkerProgram(file) {
 // What a transcript's output shows in the page, as in a terminal.
 export function shown(transcriptOut) {
   if (!markerProgram) throw new Error('no marker program named (--shown)');
-  return execFileSync(process.execPath, [markerProgram], { input: transcriptOut, encoding: 'utf8' });
+  const [command, args] = markerProgram.endsWith('.js') ? [process.execPath, [markerProgram]] : [markerProgram, []];
+  return execFileSync(command, args, { input: transcriptOut, encoding: 'utf8' });
 }
 
 export function waitedIn(transcriptOut) {
