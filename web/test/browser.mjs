@@ -10,7 +10,8 @@ import { parseArgs } from 'node:util';
 import { launchContext } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
 import {
-  assertSameText, hold, nextWait, paste, plain, recorded, scriptedClock, shown, useMarkerProgram, waitedIn,
+  assertSameText, hold, nextWait, paste, plain, recorded, runCase, scriptedClock, shown, useMarkerProgram,
+  waitedIn,
 } from './transcripts.mjs';
 
 const { values: options, positionals } = parseArgs({
@@ -843,10 +844,4 @@ cases['record-bounded'] = () =>
     assert.ok(kept.end.endsWith(`{${words[19]},${words[19]}}\n\n She wywevdate li drugi danii <y/n>: ${pauseText}`), kept.end);
   });
 
-const name = positionals[0];
-if (!cases[name]) {
-  console.error(`no such case: ${name}; known: ${Object.keys(cases).join(', ')}`);
-  process.exit(2);
-}
-await cases[name]();
-console.log(`passed: ${name}`);
+await runCase(cases, positionals[0]);

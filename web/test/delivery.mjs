@@ -14,7 +14,7 @@ import { parseArgs } from 'node:util';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launchContext } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
-import { holdTranscript, scriptedClock, useMarkerProgram } from './transcripts.mjs';
+import { holdTranscript, runCase, scriptedClock, useMarkerProgram } from './transcripts.mjs';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const { values: options, positionals } = parseArgs({
@@ -264,10 +264,4 @@ cases['one-file'] = async () => {
   }
 };
 
-const name = positionals[0];
-if (!cases[name]) {
-  console.error(`no such case: ${name}; known: ${Object.keys(cases).join(', ')}`);
-  process.exit(2);
-}
-await cases[name]();
-console.log(`passed: ${name}`);
+await runCase(cases, positionals[0]);
