@@ -14,10 +14,10 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { languages, textIn } from './src/texts.js';
+import { finish } from './finish.mjs';
 import { languageChoiceScript } from './language-choice.mjs';
 
 hljs.registerLanguage('cpp', cpp);
-import { finish } from './finish.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({

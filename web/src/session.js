@@ -9,13 +9,11 @@ import { wrote, setState, setStatus } from './record.js';
 const encoder = new TextEncoder();
 
 export class Session {
-  // `columnsFor(wanted)` gives the columns a "mode" may have where the page
-  // stands; `on` receives the session's events: title, colour, state, output,
-  // end.
-  constructor(terminal, name, { columnsFor, on }) {
+  // `on` receives the session's events: title, colour, columns, state,
+  // output, end.
+  constructor(terminal, name, { on }) {
     this.name = name; // the program's, for what it says about itself
     this.terminal = terminal;
-    this.columnsFor = columnsFor;
     this.on = on;
     this.line = [];          // the line being typed, as characters
     this.lines = [];         // typed lines not read yet: byte arrays, or null for the end
@@ -24,13 +22,6 @@ export class Session {
     this.timers = new Set(); // the timed waits under way
     this.ended = false;
     this.dataListener = terminal.onData((data) => this.typed(data));
-  }
-
-  get state() {
-    if (this.ended) return 'ended';
-    if (this.keyWaiter) return 'pause';
-    if (this.reader) return 'reading';
-    return 'running';
   }
 
   setState(state) {
@@ -133,8 +124,12 @@ export class Session {
     resolve(bytes);
   }
 
+  // A typed line handed over: to the program's reads, and as part of the
+  // dialogue to whoever follows the output (the screen readers' log).
   submit(text) {
-    this.lines.push(encoder.encode(text));
+    const bytes = encoder.encode(text);
+    this.on.output?.(bytes);
+    this.lines.push(bytes);
     this.line = [];
     this.deliver();
   }
@@ -160,7 +155,6 @@ export class Session {
   enterLine(text) {
     if (this.ended) return;
     this.terminal.write(text + '\r\n');
-    this.on.output?.(encoder.encode(text + '\n'));
     this.submit(text + '\n');
   }
 
@@ -172,7 +166,6 @@ export class Session {
       this.endOfInput();
     } else {
       this.terminal.write(text);
-      this.on.output?.(encoder.encode(text));
       this.submit(text);
     }
   }
@@ -187,7 +180,6 @@ export class Session {
     for (const char of data) {
       if (char === '\r' || (char === '\n' && previous !== '\r')) {
         this.terminal.write('\r\n');
-        this.on.output?.(encoder.encode(this.line.join('') + '\n'));
         this.submit(this.line.join('') + '\n');
       } else if (char === '\x7f' || char === '\b') {
         if (this.line.length > 0) {
@@ -200,7 +192,6 @@ export class Session {
         if (this.line.length === 0) {
           this.endOfInput();
         } else {
-          this.on.output?.(encoder.encode(this.line.join('')));
           this.submit(this.line.join(''));
         }
       } else if (char >= ' ' || char === '\t') {

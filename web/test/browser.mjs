@@ -10,8 +10,8 @@ import { parseArgs } from 'node:util';
 import { launchContext } from '../chromium.mjs';
 import { serve } from '../serve.mjs';
 import {
-  assertSameText, hold, nextWait, paste, plain, recorded, runCase, scriptedClock, shown, useMarkerProgram,
-  waitedIn,
+  assertSameText, hold, nextWait, paste, plain, quickestTranscript, recorded, runCase, scriptedClock, shown,
+  transcript as readTranscript, transcriptsOf, useMarkerProgram, waitedIn,
 } from './transcripts.mjs';
 
 const { values: options, positionals } = parseArgs({
@@ -28,25 +28,15 @@ useMarkerProgram(options.shown);
 // What "pause" writes before it waits, as the page shows it.
 const pauseText = shown('[[pause]]').replace(/\n$/, '');
 
-function transcript(program, name) {
-  const folder = path.join(transcripts, program);
-  return {
-    name,
-    input: fs.readFileSync(path.join(folder, name + '.in'), 'utf8'),
-    output: fs.readFileSync(path.join(folder, name + '.out'), 'utf8'),
-  };
-}
+const transcript = (program, name) => readTranscript(transcripts, program, name);
 
 // Every transcript of the program that waits 2 s or less in all; a program
 // whose every transcript waits longer is held to its shortest one.
 function quickTranscripts(program) {
-  const all = fs
-    .readdirSync(path.join(transcripts, program))
-    .filter((f) => f.endsWith('.in'))
-    .map((f) => transcript(program, f.slice(0, -3)));
+  const all = transcriptsOf(transcripts, program);
   const quick = all.filter((t) => waitedIn(t.output) <= 2000);
   if (quick.length > 0) return quick;
-  return [all.sort((a, b) => waitedIn(a.output) - waitedIn(b.output))[0]];
+  return [quickestTranscript(transcripts, program)];
 }
 
 // --- the browser

@@ -30,19 +30,30 @@ export function waitedIn(transcriptOut) {
   return [...transcriptOut.matchAll(/\[\[wait (\d+)\]\]/g)].reduce((n, m) => n + Number(m[1]), 0);
 }
 
-// The transcript of PROGRAM that waits least (the first by name among equals).
-export function quickestTranscript(transcripts, program) {
+// One transcript: what is typed in (NAME.in) and what the program writes
+// (NAME.out), from TRANSCRIPTS/PROGRAM.
+export function transcript(transcripts, program, name) {
   const folder = path.join(transcripts, program);
-  const all = fs
-    .readdirSync(folder)
+  return {
+    name,
+    input: fs.readFileSync(path.join(folder, name + '.in'), 'utf8'),
+    output: fs.readFileSync(path.join(folder, name + '.out'), 'utf8'),
+  };
+}
+
+// Every transcript of PROGRAM, by name.
+export function transcriptsOf(transcripts, program) {
+  return fs
+    .readdirSync(path.join(transcripts, program))
     .filter((f) => f.endsWith('.in'))
     .sort()
-    .map((f) => ({
-      name: f.slice(0, -3),
-      input: fs.readFileSync(path.join(folder, f), 'utf8'),
-      output: fs.readFileSync(path.join(folder, f.slice(0, -3) + '.out'), 'utf8'),
-    }));
-  return all.reduce((best, t) => (waitedIn(t.output) < waitedIn(best.output) ? t : best));
+    .map((f) => transcript(transcripts, program, f.slice(0, -3)));
+}
+
+// The transcript of PROGRAM that waits least (the first by name among equals).
+export function quickestTranscript(transcripts, program) {
+  return transcriptsOf(transcripts, program)
+    .reduce((best, t) => (waitedIn(t.output) < waitedIn(best.output) ? t : best));
 }
 
 // Control sequences aside, in case a program writes any.
