@@ -63,10 +63,20 @@ export async function serve(site, port = 0) {
   const top = path.resolve(site);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
-    let file = path.join(top, decodeURIComponent(url.pathname));
-    if (!file.startsWith(top)) file = top;
+    let name;
+    try {
+      name = decodeURIComponent(url.pathname);
+    } catch {
+      response.writeHead(400, { 'content-type': 'text/plain' });
+      response.end('malformed address');
+      return;
+    }
+    let file = path.join(top, name);
     if (file.endsWith(path.sep) || file === top) file = path.join(file, 'index.html');
-    if (!fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    // Only what is inside the site: not a folder beside it whose name starts
+    // alike (an escaped "../site-compressed/...").
+    const inside = file.startsWith(top + path.sep);
+    if (!inside || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404, { 'content-type': 'text/plain' });
       response.end('not found');
       return;

@@ -139,6 +139,15 @@ cases.compression = async () => {
       if (encoding) assert.ok(response.body.length < original.length * 0.9, `${what}: hardly compressed`);
     }
     assert.equal((await request(url + 'no-such-file.js', { 'accept-encoding': 'gzip' })).status, 404);
+    // Addresses that name nothing of the site: a malformed escape, and a way
+    // out into the folder beside the site whose name starts as the site's
+    // does (the build's store of compressed copies). The server answers and
+    // goes on serving.
+    const beside = `${site}-compressed`;
+    const outside = `..%2F${path.basename(beside)}%2F${fs.readdirSync(beside)[0]}`;
+    assert.equal((await request(url + '%')).status, 400, 'a malformed address');
+    assert.equal((await request(url + outside)).status, 404, 'a file outside the site');
+    assert.equal((await request(url + 'index.html')).status, 200, 'the site after those');
   } finally {
     server.close();
   }
