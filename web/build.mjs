@@ -6,7 +6,7 @@
 //   node build.mjs --root REPOSITORY --programs FOLDER_OF_JS_AND_WASM --out SITE [--single-script]
 // --single-script bundles the whole page, terminal included, into one classic
 // script (for a page that must hold everything in itself).
-import { build } from 'esbuild';
+import { build, transform } from 'esbuild';
 import hljs from 'highlight.js/lib/core';
 import cpp from 'highlight.js/lib/languages/cpp';
 import fs from 'node:fs';
@@ -94,15 +94,34 @@ function sourcesFragment(program) {
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(out, 'programs'), { recursive: true });
 fs.mkdirSync(path.join(out, 'sources'), { recursive: true });
+const target = ['chrome100', 'firefox100', 'safari15'];
 for (const program of programs) {
-  for (const ext of ['js', 'wasm']) {
-    fs.copyFileSync(
-      path.join(options.programs, `${program.name}.${ext}`),
-      path.join(out, 'programs', `${program.name}.${ext}`),
-    );
-  }
+  const from = (ext) => path.join(options.programs, `${program.name}.${ext}`);
+  const to = (ext) => path.join(out, 'programs', `${program.name}.${ext}`);
+  fs.copyFileSync(from('wasm'), to('wasm'));
+  // Emscripten leaves its loader's local names long: shortened, a third less
+  // to fetch before the first prompt. Its one global, createProgram, stays.
+  const loader = await transform(fs.readFileSync(from('js'), 'utf8'), { minify: true, target });
+  fs.writeFileSync(to('js'), loader.code);
   fs.writeFileSync(path.join(out, 'sources', `${program.name}.html`), sourcesFragment(program));
 }
+
+// The terminal's library stays a script of its own, as its authors made it:
+// fetched beside the rest and run as soon as it arrives, it does not wait for
+// the page, and it compresses better than re-minified into a bundle. Only a
+// page that must be one script takes it into the bundle.
+const terminalScript = split ? 'xterm.js' : '';
+if (split) {
+  const library = fs.readFileSync(path.join(here, 'node_modules', '@xterm', 'xterm', 'lib', 'xterm.js'), 'utf8');
+  fs.writeFileSync(path.join(out, terminalScript), library.replace(/\n\/\/# sourceMappingURL=.*\s*$/, '\n'));
+}
+const terminalFromPage = {
+  name: 'terminal-from-page',
+  setup(bundler) {
+    bundler.onResolve({ filter: /^@xterm\/xterm$/ }, () => ({ path: 'xterm', namespace: 'page' }));
+    bundler.onLoad({ filter: /.*/, namespace: 'page' }, () => ({ contents: 'export const { Terminal } = globalThis;' }));
+  },
+};
 
 const bundled = await build({
   entryPoints: { app: path.join(here, 'src', 'main.js') },
@@ -112,10 +131,14 @@ const bundled = await build({
   splitting: split,
   chunkNames: '[name]-[hash]',
   charset: 'utf8',
-  target: ['chrome100', 'firefox100', 'safari15'],
+  target,
   outdir: out,
   metafile: true,
-  define: { PROGRAMS: JSON.stringify(programs.map(({ name, description }) => ({ name, description }))) },
+  define: {
+    PROGRAMS: JSON.stringify(programs.map(({ name, description }) => ({ name, description }))),
+    TERMINAL_SCRIPT: JSON.stringify(terminalScript),
+  },
+  plugins: split ? [terminalFromPage] : [],
   logLevel: 'warning',
 });
 
@@ -145,6 +168,7 @@ const page = fs
   .replace('<!--PROGRAM_LIST-->', listTable())
   .replace('LANGUAGE_CHOICE', () => languageChoiceScript(siteTitles))
   .replace('PROGRAM_NAMES', JSON.stringify(programs.map((p) => p.name)))
+  .replace('TERMINAL_SCRIPT', JSON.stringify(terminalScript))
   .replace('TERMINAL_FILES', JSON.stringify(terminalFiles()))
   .replace('PAGE_SCRIPT', split ? 'type="module"' : 'defer');
 fs.writeFileSync(path.join(out, 'index.html'), page);

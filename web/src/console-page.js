@@ -22,7 +22,10 @@ function button(key, attributes = {}) {
 }
 
 // Opens `program` in `container`; returns { close } for when the page moves on.
-export function openConsole(program, container) {
+// `settled` is called once, when the program first waits, ends or cannot be
+// loaded: what the page does next (the sources) then never delays the first
+// prompt.
+export function openConsole(program, container, { settled = () => {} } = {}) {
   const name = program.name;
   const phone = touchScreen();
   const heading = element('h2', { class: 'console-title', text: name });
@@ -109,11 +112,17 @@ export function openConsole(program, container) {
     fitColumns();
   };
 
+  let unsettled = true;
+  const settle = () => {
+    if (unsettled) settled();
+    unsettled = false;
+  };
   let session = null;
   let running = null; // the handle of the started instance
   let endKeys = null;
 
   const ended = (kind, status, error) => {
+    settle();
     stop.disabled = true;
     again.disabled = false;
     field?.pausing(false);
@@ -165,6 +174,7 @@ export function openConsole(program, container) {
           if (state === 'reading' || state === 'pause') log.flush();
         },
         output: (bytes) => log.write(bytes),
+        wait: settle,
         end: ended,
       },
     });
@@ -177,6 +187,7 @@ export function openConsole(program, container) {
       () => {
         if (session !== current || current.ended) return;
         current.dispose();
+        settle();
         setState('failed');
         stop.disabled = true;
         again.disabled = false;

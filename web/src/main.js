@@ -10,12 +10,18 @@ import { say, text, language, setLanguage, onLanguageChange } from './language.j
 import { showSources } from './sources.js';
 // The record the tests read stands from the start, on the list too.
 import './record.js';
-import { listAddress } from './files.js';
+import { listAddress, siteFile } from './files.js';
+import { loadScript } from './script.js';
 import './offline.js';
 
 // Filled in when the site is built: [{ name, description: { en, bg } }].
 // eslint-disable-next-line no-undef
 const programs = PROGRAMS;
+// The terminal's library (xterm.js) as the site has it: a script of its own,
+// fetched and run beside everything else on a program's page, or, where the
+// page must be one script, inside the terminal's bundle (no name).
+// eslint-disable-next-line no-undef
+const terminalScript = TERMINAL_SCRIPT;
 
 const root = document.documentElement;
 const list = document.getElementById('list');
@@ -35,6 +41,15 @@ function chosenProgram() {
 }
 
 let current = null; // { program, console (once loaded) }
+
+// The terminal's library, run: the head's early start of it is taken once
+// (never retried), else it is fetched now.
+function terminalLibrary() {
+  if (!terminalScript) return Promise.resolve();
+  const early = window.earlyTerminal;
+  window.earlyTerminal = null;
+  return early ?? loadScript(siteFile(terminalScript));
+}
 
 function closeProgram() {
   if (!current) return;
@@ -67,15 +82,19 @@ function showProgram(program) {
   document.title = program.name;
   const opened = { program, console: null, closed: false };
   current = opened;
-  // The sources are fetched at once, but placed once the terminal stands
-  // above (or beside) them, so nothing moves under the reader's eyes.
-  showSources(program, sources);
+  // The sources are placed once the terminal stands above (or beside) them,
+  // so nothing moves under the reader's eyes, and fetched once the program
+  // has first waited and the frame that shows its prompt is drawn: on a slow
+  // network or processor they must not delay the first prompt.
   const placeSources = () => place.after(sources);
-  import('./console-page.js').then(
+  const fetchSources = () => requestAnimationFrame(() => setTimeout(() => {
+    if (!opened.closed) showSources(program, sources);
+  }));
+  terminalLibrary().then(() => import('./console-page.js')).then(
     ({ openConsole }) => {
       if (opened.closed) return;
       root.dataset.loaded = '';
-      opened.console = openConsole(program, place);
+      opened.console = openConsole(program, place, { settled: fetchSources });
       placeSources();
     },
     () => {
@@ -88,6 +107,7 @@ function showProgram(program) {
       place.replaceChildren(element('div', { class: 'fault', role: 'alert' },
         element('p', {}, say('downloadFailed', program.name)), retry));
       placeSources();
+      fetchSources();
     },
   );
 }

@@ -4,24 +4,9 @@
 // fetches again.
 import { siteFile } from './files.js';
 import { record } from './record.js';
+import { loadScript } from './script.js';
 
 const loaded = new Map(); // name -> Promise of { factory, module }
-
-function loadScript(src) {
-  return new Promise((resolve, reject) => {
-    const script = document.createElement('script');
-    script.src = src;
-    script.onload = () => {
-      script.remove();
-      resolve(window.createProgram);
-    };
-    script.onerror = () => {
-      script.remove();
-      reject(new Error(`could not load ${src}`));
-    };
-    document.head.append(script);
-  });
-}
 
 // The head's early loader may have started this program's download while
 // the page's script loaded: that is taken once, and never retried.
@@ -36,7 +21,7 @@ export function loadProgram(name) {
   if (!loaded.has(name)) {
     const early = takeEarly(name);
     const module = early?.module ?? WebAssembly.compileStreaming(fetch(siteFile(`programs/${name}.wasm`)));
-    const factory = early ? early.script.then(() => window.createProgram) : loadScript(siteFile(`programs/${name}.js`));
+    const factory = (early ? early.script : loadScript(siteFile(`programs/${name}.js`))).then(() => window.createProgram);
     const both = Promise.all([factory, module]).then(([f, m]) => ({ factory: f, module: m }));
     loaded.set(name, both);
     both.catch(() => {

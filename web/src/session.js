@@ -10,7 +10,7 @@ const encoder = new TextEncoder();
 
 export class Session {
   // `on` receives the session's events: title, colour, columns, state,
-  // output, end.
+  // output, wait (a read, a pause or a timed wait begins), end.
   constructor(terminal, name, { on }) {
     this.name = name; // the program's, for what it says about itself
     this.terminal = terminal;
@@ -61,6 +61,7 @@ export class Session {
       if (this.ended) return;
       this.reader = { resolve, capacity };
       this.setState('reading');
+      this.on.wait?.();
       this.deliver();
     });
   }
@@ -70,6 +71,7 @@ export class Session {
       if (this.ended) return;
       this.keyWaiter = resolve;
       this.setState('pause');
+      this.on.wait?.();
     });
   }
 
@@ -81,6 +83,7 @@ export class Session {
         resolve();
       }, milliseconds);
       this.timers.add(timer);
+      this.on.wait?.();
     });
   }
 

@@ -300,12 +300,22 @@ cases['responsive-during-a-wait'] = () =>
 // shows its sources as they are.
 cases['links-and-list'] = () =>
   withBrowser(async (context, url) => {
+    await context.addInitScript(() => {
+      const fetchNow = window.fetch;
+      window.fetch = (resource, ...rest) => {
+        if (String(resource).includes('sources/')) window.sourcesAskedAfterPrompt = window.consoleRecord?.firstWaitAt != null;
+        return fetchNow(resource, ...rest);
+      };
+    });
     for (const [name, address] of [['wordpairs', '?program=wordpairs'], ['headcount', '#headcount']]) {
       const page = await openProgram(context, url, name, address);
       await nextWait(page, 0);
       const intro = shown(transcript(name, 'statement-example').output);
       const text = await recorded(page);
       assert.ok(text.length > 0 && intro.startsWith(text), `${address} opens ${name} at its first prompt`);
+      // Its sources were fetched after that prompt, which they must not delay.
+      await page.waitForSelector('.sources[data-complete]');
+      assert.equal(await page.evaluate(() => window.sourcesAskedAfterPrompt), true, `${name}'s sources after its prompt`);
       await page.close();
     }
 
@@ -702,6 +712,15 @@ cases['failed-download'] = () =>
     await page.click('text=Всички програми');
     await page.click('a[href="#bothof"]');
     await page.waitForFunction(() => window.consoleRecord.program === 'bothof' && window.consoleRecord.state === 'reading');
+
+    // The terminal's own library, which only a fresh page fetches again.
+    await context.route(siteFileAddress('xterm.js'), fail);
+    const fresh = await context.newPage();
+    await fresh.goto(url + '#wordpairs');
+    await fresh.waitForSelector('.fault[role="alert"] >> text=Програмата wordpairs не можа да се изтегли');
+    await context.unroute(siteFileAddress('xterm.js'), fail);
+    await fresh.click('.fault button');
+    await fresh.waitForFunction(() => window.consoleRecord?.program === 'wordpairs' && window.consoleRecord.state === 'reading');
   }, undefined, /^Failed to load resource: net::ERR_INTERNET_DISCONNECTED$/);
 
 // Stop ends a program wherever it stands (in a timed wait, at a prompt, in a
