@@ -91,6 +91,11 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   // The columns the terminal may have here: what the program asked for, or
   // on a narrow screen what fits.
   const fitColumns = () => {
+    // A wide screen gives the program its columns; nothing to measure.
+    if (!fit.isNarrow()) {
+      if (terminal.cols !== wantedColumns) terminal.resize(wantedColumns, terminal.rows);
+      return;
+    }
     const viewport = terminal.element.querySelector('.xterm-viewport');
     const scrollbar = viewport ? viewport.offsetWidth - viewport.clientWidth : 0;
     const sides = (node) => {
@@ -112,11 +117,19 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     fitColumns();
   };
 
+  // The first prompt settles the page: the terminal takes the keyboard once
+  // that prompt is drawn (focusing it earlier would make the browser lay the
+  // page out once more before the prompt), and the page goes on.
   let unsettled = true;
   const settle = () => {
-    if (unsettled) settled();
+    if (!unsettled) return;
     unsettled = false;
+    requestAnimationFrame(() => {
+      if (!closed) focus();
+    });
+    settled();
   };
+  let closed = false;
   let session = null;
   let running = null; // the handle of the started instance
   let endKeys = null;
@@ -144,11 +157,14 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     endKeys?.dispose();
     endKeys = null;
     fault.replaceChildren();
-    terminal.reset();
-    terminal.options.theme = terminalTheme();
-    host.style.background = '';
-    wantedColumns = fit.defaultColumns;
-    fitColumns();
+    // A run after another starts from a terminal as it was first made.
+    if (session) {
+      terminal.reset();
+      terminal.options.theme = terminalTheme();
+      host.style.background = '';
+      wantedColumns = fit.defaultColumns;
+      fitColumns();
+    }
     heading.textContent = name;
     document.title = name;
     log.clear();
@@ -255,10 +271,10 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
 
   setFontSize(fontSize);
   run();
-  focus();
 
   return {
     close() {
+      closed = true;
       running?.stop();
       session?.dispose();
       endKeys?.dispose();

@@ -70,11 +70,18 @@ export function columnsFor(wanted, width, cellWidth) {
   return Math.max(20, Math.min(wanted, Math.floor(width / cellWidth)));
 }
 
+// A cell's height at line height "normal" in the terminal's fonts is close to
+// 1.17 times the text size (DejaVu Sans Mono 1.16, Consolas 1.17, Liberation
+// Mono 1.13): near enough to choose the rows, and known without measuring
+// text, which would make the browser lay the page out before the terminal
+// stands in it.
+const cellHeightPerSize = 1.17;
+
 // Rows that leave room around the terminal: on a phone, for the answer field
 // and the keyboard above which it stands.
 export function rowsFor(height, fontSize) {
   const share = isNarrow() ? 0.42 : 0.75;
-  return Math.max(10, Math.min(defaultRows, Math.floor((height * share) / cellSize(fontSize).height)));
+  return Math.max(10, Math.min(defaultRows, Math.floor((height * share) / (fontSize * cellHeightPerSize))));
 }
 
 // The largest size at which `columns` x `rows` cells fill a box, for the whole
