@@ -196,10 +196,12 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     });
     session = current;
     loadProgram(name).then(
-      (loaded) => {
+      // The program starts in a task of its own: after the terminal's start,
+      // the page answers before the program's does.
+      (loaded) => setTimeout(() => {
         if (session !== current || current.ended) return;
         running = startProgram(loaded, current);
-      },
+      }),
       () => {
         if (session !== current || current.ended) return;
         current.dispose();
