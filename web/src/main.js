@@ -42,8 +42,8 @@ function chosenProgram() {
 
 let current = null; // { program, console (once loaded) }
 
-// The terminal's library, run: the head's early start of it is taken once
-// (never retried), else it is fetched now.
+// Runs the terminal's library: the head's early start of it is taken once
+// (and never retried), else it is fetched now.
 function terminalLibrary() {
   if (!terminalScript) return Promise.resolve();
   const early = window.earlyTerminal;
