@@ -704,14 +704,18 @@ cases['failed-download'] = () =>
     assert.ok(!(await page.isVisible('.fault[role="alert"]')));
 
     await context.route(siteFileAddress('programs/bothof.js'), fail);
+    // The list is a page of its own: its script must run before its button does.
+    const listReady = () => page.waitForSelector('html[data-page="list"]', { state: 'attached' });
     await page.click('text=All programs');
+    await listReady();
     await page.click('#language');
     await page.click('a[href="#bothof"]');
     await page.waitForSelector('.fault >> text=Програмата bothof не можа да се изтегли');
     await context.unroute(siteFileAddress('programs/bothof.js'), fail);
     await page.click('text=Всички програми');
+    await listReady();
     await page.click('a[href="#bothof"]');
-    await page.waitForFunction(() => window.consoleRecord.program === 'bothof' && window.consoleRecord.state === 'reading');
+    await page.waitForFunction(() => window.consoleRecord?.program === 'bothof' && window.consoleRecord.state === 'reading');
 
     // The terminal's own library, which only a fresh page fetches again.
     await context.route(siteFileAddress('xterm.js'), fail);
