@@ -1,6 +1,7 @@
 // What the web edition costs: how soon a program's link shows its first
 // prompt (on this machine and with the processor slowed 4x), against a
-// minimal page that only starts the program, served alike; what the first
+// minimal page that only starts the program, served alike (and the same with
+// a bare terminal, what xterm.js alone costs); what the first
 // prompt waits for, as received; how the program's own start compares with
 // the native program's; and Lighthouse's scores, mobile and desktop, for the
 // list and every program's page. Not a test: numbers for the README.
@@ -44,9 +45,13 @@ const load = () => os.loadavg().map((l) => l.toFixed(2)).join(' ');
 
 // The minimal page: the program's module and script, fetched as the site's
 // page fetches them, started with a console that writes into a <pre>; the
-// time to beat with the page's terminal around it.
-const minimalPage = `<!doctype html>
-<html lang="en"><head><meta charset="utf-8"><title>minimal</title></head><body><pre id="out"></pre>
+// time to beat with the page's terminal around it. With `terminal`, the
+// same with the site's xterm.js fetched beside them and the output written
+// into a bare terminal: what the terminal alone costs, the floor for any
+// page with it.
+const minimalPage = ({ terminal = false } = {}) => `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>minimal</title>
+${terminal ? '<link rel="stylesheet" href="xterm.css">' : ''}</head><body><pre id="out"></pre><div id="terminal"></div>
 <script>
 const files = ${JSON.stringify(renamed)};
 const file = (path) => files[path] || path;
@@ -54,21 +59,28 @@ const name = location.hash.slice(1);
 const module = WebAssembly.compileStreaming(fetch(file('programs/' + name + '.wasm')));
 const out = document.getElementById('out');
 const decoder = new TextDecoder();
-window.minimal = { firstWaitAt: null, text: '' };
+window.minimal = { firstWaitAt: null, text: '', terminal: null };
 const waiting = () => { if (minimal.firstWaitAt === null) minimal.firstWaitAt = performance.now(); return new Promise(() => {}); };
-const script = document.createElement('script');
-script.src = file('programs/' + name + '.js');
-script.onload = async () => {
-  const compiled = await module;
+const load = (src) => new Promise((resolve) => {
+  const script = document.createElement('script');
+  script.src = src;
+  script.onload = resolve;
+  document.head.append(script);
+});
+Promise.all([load(file('programs/' + name + '.js')), module${terminal ? ", load(file('xterm.js'))" : ''}]).then(async ([, compiled]) => {
+  ${terminal ? `minimal.terminal = new Terminal({ cols: 80, rows: 30, convertEol: true });
+  minimal.terminal.open(document.getElementById('terminal'));` : ''}
   const webConsole = {
-    write(bytes) { minimal.text += decoder.decode(bytes, { stream: true }); out.textContent = minimal.text; },
+    write(bytes) {
+      minimal.text += decoder.decode(bytes, { stream: true });
+      ${terminal ? 'minimal.terminal.write(bytes);' : 'out.textContent = minimal.text;'}
+    },
     readLine: waiting, waitForKey: waiting, command() {},
   };
   const instance = await createProgram({ webConsole,
     instantiateWasm(imports, receive) { WebAssembly.instantiate(compiled, imports).then((i) => receive(i, compiled)); return {}; } });
   instance.ccall('main', 'number', [], [], { async: true });
-};
-document.head.append(script);
+});
 </script></body></html>
 `;
 
@@ -126,21 +138,29 @@ function pagePromptDrawn() {
 }
 
 function minimalPromptDrawn() {
-  return window.minimal?.firstWaitAt != null && document.getElementById('out').textContent.length > 0
-    ? { shown: performance.now() } : false;
+  const m = window.minimal;
+  if (m?.firstWaitAt == null) return false;
+  if (!m.terminal) return document.getElementById('out').textContent.length > 0 ? { shown: performance.now() } : false;
+  const squeeze = (text) => text.replace(/\s+/g, '');
+  const buffer = m.terminal.buffer.active;
+  const line = buffer.getLine(buffer.cursorY + buffer.viewportY).translateToString(true);
+  return squeeze(line).endsWith(squeeze(m.text.split('\n').pop())) ? { shown: performance.now() } : false;
 }
 
 async function promptTimes() {
   const { server, url } = await serve(site, 0);
   const minimalFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-minimal-'));
-  fs.writeFileSync(path.join(minimalFolder, 'minimal.html'), minimalPage);
+  fs.writeFileSync(path.join(minimalFolder, 'minimal.html'), minimalPage());
+  fs.writeFileSync(path.join(minimalFolder, 'terminal.html'), minimalPage({ terminal: true }));
   fs.symlinkSync(path.join(site, 'programs'), path.join(minimalFolder, 'programs'));
+  fs.symlinkSync(path.join(site, siteFile('xterm.js')), path.join(minimalFolder, siteFile('xterm.js')));
+  fs.copyFileSync(path.join(root, 'web', 'node_modules', '@xterm', 'xterm', 'css', 'xterm.css'), path.join(minimalFolder, 'xterm.css'));
   const minimal = await serve(minimalFolder, 0);
   const browser = await launchBrowser();
   const rows = [];
   try {
     for (const program of programs) {
-      const runs = { toPrompt: [], inPage: [], mainInPage: [], received: [], slowed: [], minimal: [], minimalSlowed: [] };
+      const runs = { toPrompt: [], inPage: [], mainInPage: [], received: [], slowed: [], minimal: [], minimalSlowed: [], terminal: [] };
       let prompt = '';
       // In turns, so that a change in the machine's load falls on all alike.
       for (let i = 0; i < loads; i++) {
@@ -151,6 +171,7 @@ async function promptTimes() {
         runs.received.push(times.received);
         prompt = times.text;
         runs.minimal.push((await oneLoad(browser, `${minimal.url}minimal.html#${program}`, 1, minimalPromptDrawn)).shown);
+        runs.terminal.push((await oneLoad(browser, `${minimal.url}terminal.html#${program}`, 1, minimalPromptDrawn)).shown);
         if (i < slowedLoads) {
           runs.slowed.push((await oneLoad(browser, `${url}#${program}`, 4, pagePromptDrawn)).shown);
           runs.minimalSlowed.push((await oneLoad(browser, `${minimal.url}minimal.html#${program}`, 4, minimalPromptDrawn)).shown);
@@ -214,10 +235,10 @@ async function lighthouseScores() {
 console.log(`Site: ${site}. Load average at the start: ${load()}.`);
 const rows = await promptTimes();
 console.log(`\nMedians of ${loads} loads (${slowedLoads} with the processor slowed 4x), each in a fresh browser context; load average ${load()}.\n`);
-console.log('| program | link to first prompt on screen (ms) | minimal page (ms) | ratio | slowed 4x (ms) | minimal page slowed 4x (ms) | in the page: instance and main to prompt (ms) | main alone (ms) | native, start to prompt (ms) | received before the prompt (KB) |');
-console.log('|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|');
+console.log('| program | link to first prompt on screen (ms) | minimal page (ms) | ratio | minimal page with the terminal (ms), ratio | slowed 4x (ms) | minimal page slowed 4x (ms) | in the page: instance and main to prompt (ms) | main alone (ms) | native, start to prompt (ms) | received before the prompt (KB) |');
+console.log('|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|');
 for (const r of rows) {
-  console.log(`| ${r.program} | ${r.toPrompt.toFixed(0)} | ${r.minimal.toFixed(0)} | ${(r.toPrompt / r.minimal).toFixed(2)} | ${r.slowed.toFixed(0)} | ${r.minimalSlowed.toFixed(0)} | ${r.inPage.toFixed(1)} | ${r.mainInPage.toFixed(1)} | ${r.native.toFixed(1)} | ${kb(r.received)} |`);
+  console.log(`| ${r.program} | ${r.toPrompt.toFixed(0)} | ${r.minimal.toFixed(0)} | ${(r.toPrompt / r.minimal).toFixed(2)} | ${r.terminal.toFixed(0)}, ${(r.terminal / r.minimal).toFixed(2)} | ${r.slowed.toFixed(0)} | ${r.minimalSlowed.toFixed(0)} | ${r.inPage.toFixed(1)} | ${r.mainInPage.toFixed(1)} | ${r.native.toFixed(1)} | ${kb(r.received)} |`);
 }
 
 if (!options['no-lighthouse']) {
