@@ -59,7 +59,7 @@ const name = location.hash.slice(1);
 const module = WebAssembly.compileStreaming(fetch(file('programs/' + name + '.wasm')));
 const out = document.getElementById('out');
 const decoder = new TextDecoder();
-window.minimal = { firstWaitAt: null, text: '', terminal: null };
+window.minimal = { firstWaitAt: null, written: '', text() { return this.written; }, terminal: null };
 const waiting = () => { if (minimal.firstWaitAt === null) minimal.firstWaitAt = performance.now(); return new Promise(() => {}); };
 const load = (src) => new Promise((resolve) => {
   const script = document.createElement('script');
@@ -72,8 +72,8 @@ Promise.all([load(file('programs/' + name + '.js')), module${terminal ? ", load(
   minimal.terminal.open(document.getElementById('terminal'));` : ''}
   const webConsole = {
     write(bytes) {
-      minimal.text += decoder.decode(bytes, { stream: true });
-      ${terminal ? 'minimal.terminal.write(bytes);' : 'out.textContent = minimal.text;'}
+      minimal.written += decoder.decode(bytes, { stream: true });
+      ${terminal ? 'minimal.terminal.write(bytes);' : 'out.textContent = minimal.written;'}
     },
     readLine: waiting, waitForKey: waiting, command() {},
   };
@@ -108,7 +108,7 @@ function nativeToPrompt(program, prompt) {
 // One load of ADDRESS in a fresh context (nothing cached), the processor
 // slowed RATE times: until the prompt is drawn, and what had been received
 // (compressed, headers included) by then.
-async function oneLoad(browser, address, rate, promptDrawn) {
+async function oneLoad(browser, address, rate) {
   const context = await browser.newContext();
   const page = await context.newPage();
   if (rate > 1) {
@@ -121,30 +121,26 @@ async function oneLoad(browser, address, rate, promptDrawn) {
   return result;
 }
 
-// In the page: the prompt is on screen once the terminal's buffer holds the
-// last line the program wrote, after the frame that draws it.
-function pagePromptDrawn() {
-  const r = window.consoleRecord;
-  if (!r || r.firstWaitAt === null || !r.terminal) return false;
-  // Compared without white space: the terminal shows a tab as spaces.
-  const squeeze = (text) => text.replace(/\s+/g, '');
-  const last = squeeze(r.text().split('\n').pop());
-  const buffer = r.terminal.buffer.active;
-  const line = buffer.getLine(buffer.cursorY + buffer.viewportY).translateToString(true);
-  if (!squeeze(line).endsWith(last)) return false;
+// In the page, or a minimal page (whose record has the same shape): the
+// prompt is on screen once the terminal's buffer holds the last line the
+// program wrote, after the frame that draws it; in the minimal page without
+// a terminal, once its <pre> holds anything.
+function promptDrawn() {
+  const r = window.consoleRecord ?? window.minimal;
+  if (r?.firstWaitAt == null) return false;
+  if (r.terminal) {
+    // Compared without white space: the terminal shows a tab as spaces.
+    const squeeze = (text) => text.replace(/\s+/g, '');
+    const last = squeeze(r.text().split('\n').pop());
+    const buffer = r.terminal.buffer.active;
+    const line = buffer.getLine(buffer.cursorY + buffer.viewportY).translateToString(true);
+    if (!squeeze(line).endsWith(last)) return false;
+  } else if (!document.getElementById('out')?.textContent) {
+    return false;
+  }
   const received = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
     .reduce((n, e) => n + e.transferSize, 0);
   return { shown: performance.now(), load: r.firstWaitAt - r.loadedAt, main: r.firstWaitAt - r.startedAt, text: r.text(), received };
-}
-
-function minimalPromptDrawn() {
-  const m = window.minimal;
-  if (m?.firstWaitAt == null) return false;
-  if (!m.terminal) return document.getElementById('out').textContent.length > 0 ? { shown: performance.now() } : false;
-  const squeeze = (text) => text.replace(/\s+/g, '');
-  const buffer = m.terminal.buffer.active;
-  const line = buffer.getLine(buffer.cursorY + buffer.viewportY).translateToString(true);
-  return squeeze(line).endsWith(squeeze(m.text.split('\n').pop())) ? { shown: performance.now() } : false;
 }
 
 async function promptTimes() {
@@ -164,17 +160,17 @@ async function promptTimes() {
       let prompt = '';
       // In turns, so that a change in the machine's load falls on all alike.
       for (let i = 0; i < loads; i++) {
-        const times = await oneLoad(browser, `${url}#${program}`, 1, pagePromptDrawn);
+        const times = await oneLoad(browser, `${url}#${program}`, 1);
         runs.toPrompt.push(times.shown);
         runs.inPage.push(times.load);
         runs.mainInPage.push(times.main);
         runs.received.push(times.received);
         prompt = times.text;
-        runs.minimal.push((await oneLoad(browser, `${minimal.url}minimal.html#${program}`, 1, minimalPromptDrawn)).shown);
-        runs.terminal.push((await oneLoad(browser, `${minimal.url}terminal.html#${program}`, 1, minimalPromptDrawn)).shown);
+        runs.minimal.push((await oneLoad(browser, `${minimal.url}minimal.html#${program}`, 1)).shown);
+        runs.terminal.push((await oneLoad(browser, `${minimal.url}terminal.html#${program}`, 1)).shown);
         if (i < slowedLoads) {
-          runs.slowed.push((await oneLoad(browser, `${url}#${program}`, 4, pagePromptDrawn)).shown);
-          runs.minimalSlowed.push((await oneLoad(browser, `${minimal.url}minimal.html#${program}`, 4, minimalPromptDrawn)).shown);
+          runs.slowed.push((await oneLoad(browser, `${url}#${program}`, 4)).shown);
+          runs.minimalSlowed.push((await oneLoad(browser, `${minimal.url}minimal.html#${program}`, 4)).shown);
         }
       }
       const nativeTimes = [];

@@ -88,14 +88,9 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   }
   record.terminal = terminal;
 
-  // The columns the terminal may have here: what the program asked for, or
-  // on a narrow screen what fits.
-  const fitColumns = () => {
-    // A wide screen gives the program its columns; nothing to measure.
-    if (!fit.isNarrow()) {
-      if (terminal.cols !== wantedColumns) terminal.resize(wantedColumns, terminal.rows);
-      return;
-    }
+  // The width the terminal may take on a narrow screen, and its cells' width
+  // as it draws them (rounded to the screen's pixels), once it has drawn any.
+  const availableWidth = () => {
     const viewport = terminal.element.querySelector('.xterm-viewport');
     const scrollbar = viewport ? viewport.offsetWidth - viewport.clientWidth : 0;
     const sides = (node) => {
@@ -103,12 +98,16 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
       return parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
     };
     const padding = host.offsetWidth - host.clientWidth + sides(host) + sides(scroller);
-    const width = scroller.clientWidth - padding - scrollbar;
-    // The cells as the terminal draws them (rounded to the screen's pixels),
-    // once it has drawn any.
+    return scroller.clientWidth - padding - scrollbar;
+  };
+  const cellWidth = () => {
     const screen = terminal.element.querySelector('.xterm-screen')?.getBoundingClientRect().width;
-    const cell = screen > 0 ? screen / terminal.cols : fit.cellSize(fontSize).width;
-    const columns = fit.columnsFor(wantedColumns, width, cell);
+    return screen > 0 ? screen / terminal.cols : fit.cellSize(fontSize).width;
+  };
+  // The columns the terminal may have here: what the program asked for, or
+  // on a narrow screen what fits. A wide screen measures nothing.
+  const fitColumns = () => {
+    const columns = fit.isNarrow() ? fit.columnsFor(wantedColumns, availableWidth(), cellWidth()) : wantedColumns;
     if (columns !== terminal.cols) terminal.resize(columns, terminal.rows);
   };
   const setFontSize = (size, rows = fit.rowsFor(window.innerHeight, size)) => {

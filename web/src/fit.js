@@ -63,10 +63,10 @@ export function cellSize(fontSize) {
   return cells.get(fontSize);
 }
 
-// Columns for a box `width` pixels wide, when the program asked for `wanted`,
-// with cells `cellWidth` wide.
+// Columns for a narrow screen's box `width` pixels wide, when the program
+// asked for `wanted`, with cells `cellWidth` wide (a wide screen gives the
+// program what it asked for).
 export function columnsFor(wanted, width, cellWidth) {
-  if (!isNarrow()) return wanted;
   return Math.max(20, Math.min(wanted, Math.floor(width / cellWidth)));
 }
 

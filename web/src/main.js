@@ -11,7 +11,7 @@ import { showSources } from './sources.js';
 // The record the tests read stands from the start, on the list too.
 import './record.js';
 import { listAddress, siteFile } from './files.js';
-import { loadScript } from './script.js';
+import { loadScript, takeEarly } from './script.js';
 import './offline.js';
 
 // Filled in when the site is built: [{ name, description: { en, bg } }].
@@ -42,13 +42,10 @@ function chosenProgram() {
 
 let current = null; // { program, console (once loaded) }
 
-// Runs the terminal's library: the head's early start of it is taken once
-// (and never retried), else it is fetched now.
+// Runs the terminal's library: the head's early start of it, else fetched now.
 function terminalLibrary() {
   if (!terminalScript) return Promise.resolve();
-  const early = window.earlyTerminal;
-  window.earlyTerminal = null;
-  return early ?? loadScript(siteFile(terminalScript));
+  return takeEarly('earlyTerminal') ?? loadScript(siteFile(terminalScript));
 }
 
 function closeProgram() {

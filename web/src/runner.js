@@ -4,22 +4,15 @@
 // fetches again.
 import { siteFile } from './files.js';
 import { record } from './record.js';
-import { loadScript } from './script.js';
+import { loadScript, takeEarly } from './script.js';
 
 const loaded = new Map(); // name -> Promise of { factory, module }
 
-// The head's early loader may have started this program's download while
-// the page's script loaded: that is taken once, and never retried.
-function takeEarly(name) {
-  const early = window.earlyProgram;
-  if (early?.name !== name) return null;
-  window.earlyProgram = null;
-  return early;
-}
-
 export function loadProgram(name) {
   if (!loaded.has(name)) {
-    const early = takeEarly(name);
+    // The head may have started this program's download while the page's
+    // script loaded.
+    const early = takeEarly('earlyProgram', (started) => started.name === name);
     const module = early?.module ?? WebAssembly.compileStreaming(fetch(siteFile(`programs/${name}.wasm`)));
     const factory = (early ? early.script : loadScript(siteFile(`programs/${name}.js`))).then(() => window.createProgram);
     const both = Promise.all([factory, module]).then(([f, m]) => ({ factory: f, module: m }));
