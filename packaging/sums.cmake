@@ -1,5 +1,5 @@
-# Run by CPack after each native package: the web edition's archive, where a
-# built site was found (with a page of downloads of the other packages), then
+# Run by CPack after each native package: the web edition's archive, where the
+# release builds one (with a page of downloads of the other packages), then
 # SHA256SUMS over every package of this version in the folder (the Windows zip
 # and the one-file web page were put there during the build).
 set(dir ${CPACK_OUTPUT_FILE_PREFIX})
@@ -23,30 +23,28 @@ function(list_packages)
   set(names ${names} PARENT_SCOPE)
 endfunction()
 
-if(CPACK_RELEASE_WEB_SITE_DIR AND EXISTS ${CPACK_RELEASE_WEB_SITE_DIR}/index.html)
-  # The released site: the built one, and where Node.js is, a page of
-  # downloads of the other packages, with their sizes and sums.
-  set(released ${CPACK_RELEASE_SITE_DIR})
+if(CPACK_WEB_BUILD_SITE_DIR)
+  # The released site: the built one, and a page of downloads of the other
+  # packages, with their sizes and sums.
+  set(released ${CPACK_RELEASED_SITE_DIR})
   file(REMOVE_RECURSE ${released})
-  file(COPY ${CPACK_RELEASE_WEB_SITE_DIR}/ DESTINATION ${released})
-  if(CPACK_RELEASE_NODE)
-    # The compressed copies of the built site's files are known already.
-    if(EXISTS ${CPACK_RELEASE_WEB_SITE_DIR}-compressed)
-      file(COPY ${CPACK_RELEASE_WEB_SITE_DIR}-compressed/ DESTINATION ${released}-compressed)
-    endif()
-    file(REMOVE ${dir}/${top}.tar.gz)
-    list_packages()
-    set(arguments "")
-    foreach(name ${names})
-      list(APPEND arguments --package ${path_of_${name}})
-    endforeach()
-    execute_process(
-      COMMAND ${CPACK_RELEASE_NODE} ${CPACK_RELEASE_WEB_DIR}/downloads.mjs --site ${released}
-        --version ${version} ${arguments}
-      RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "Could not add the downloads page to the web edition in ${released}")
-    endif()
+  file(COPY ${CPACK_WEB_BUILD_SITE_DIR}/ DESTINATION ${released})
+  # The compressed copies of the built site's files are known already.
+  if(EXISTS ${CPACK_WEB_BUILD_SITE_DIR}-compressed)
+    file(COPY ${CPACK_WEB_BUILD_SITE_DIR}-compressed/ DESTINATION ${released}-compressed)
+  endif()
+  file(REMOVE ${dir}/${top}.tar.gz)
+  list_packages()
+  set(arguments "")
+  foreach(name ${names})
+    list(APPEND arguments --package ${path_of_${name}})
+  endforeach()
+  execute_process(
+    COMMAND ${CPACK_RELEASE_NODE} ${CPACK_RELEASE_DOWNLOADS_SCRIPT} --site ${released}
+      --version ${version} ${arguments}
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "Could not add the downloads page to the web edition in ${released}")
   endif()
   # One top folder, sorted names, the commit's date, no owner: the same bytes
   # from every build of one commit.
@@ -64,9 +62,6 @@ if(CPACK_RELEASE_WEB_SITE_DIR AND EXISTS ${CPACK_RELEASE_WEB_SITE_DIR}/index.htm
 else()
   # An archive left from an earlier build is not this release's.
   file(REMOVE ${dir}/${top}.tar.gz)
-  if(CPACK_RELEASE_WEB_SITE_DIR)
-    message(STATUS "No web edition archived: ${CPACK_RELEASE_WEB_SITE_DIR} holds no built site")
-  endif()
 endif()
 
 list_packages()
