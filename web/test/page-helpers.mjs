@@ -10,9 +10,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
+import { fileURLToPath } from 'node:url';
 import {
   quickestTranscript, scriptedClock, shown, transcript as readTranscript, transcriptsOf, useMarkerProgram, waitedIn,
 } from './transcripts.mjs';
+
+const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+export const buildScript = path.join(web, 'build.mjs');
 
 export async function serve(folder, port) {
   return (await import('../serve.mjs')).serve(folder, port);
