@@ -82,6 +82,31 @@ const listed = (page) => page.$$eval('table.programs tbody tr', (rows) => rows.m
 const descriptions = (folder) =>
   fs.readFileSync(path.join(folder, 'packaging', 'programs.txt'), 'utf8').trim().split('\n').map((l) => l.split('\t')[1]);
 
+// The list's descriptions, as a new page opened at URL shows them.
+async function listedAt(context, url) {
+  const page = await context.newPage();
+  try {
+    await page.goto(url);
+    return await listed(page);
+  } finally {
+    await page.close();
+  }
+}
+
+// Every program holds a dialogue of its transcripts in a page of the context,
+// opened at `addressOf(program)`; two at a time, as the two cores are shared
+// with the other tests.
+async function holdEveryProgram(context, addressOf, where) {
+  const waiting = programNames();
+  const worker = async () => {
+    for (let program; (program = waiting.shift()); ) {
+      await holdTranscript(context, addressOf(program), given.transcripts, program);
+      console.log(`ok ${program} ${where}`);
+    }
+  };
+  await Promise.all([worker(), worker()]);
+}
+
 async function until(condition, what, timeout = 20000) {
   for (const end = Date.now() + timeout; !(await condition()); ) {
     if (Date.now() > end) assert.fail(`waited in vain for ${what}`);
@@ -118,16 +143,20 @@ function siteCases(options) {
       assert.ok(decoded.equals(original), `${what}: not the file's bytes`);
       if (encoding) assert.ok(response.body.length < original.length * 0.9, `${what}: hardly compressed`);
     }
-    assert.equal((await request(url + 'no-such-file.js', { 'accept-encoding': 'gzip' })).status, 404);
-    // Addresses that name nothing of the site: a malformed escape, and a way
-    // out into the folder beside the site whose name starts as the site's
-    // does (the build's store of compressed copies). The server answers and
-    // goes on serving.
+    // Addresses that name nothing of the site: a file it does not have, a
+    // malformed escape, and a way out into the folder beside the site whose
+    // name starts as the site's does (the build's store of compressed
+    // copies). The server answers each, in turn, and goes on serving.
     const beside = `${site}-compressed`;
     const outside = `..%2F${path.basename(beside)}%2F${fs.readdirSync(beside)[0]}`;
-    assert.equal((await request(url + '%')).status, 400, 'a malformed address');
-    assert.equal((await request(url + outside)).status, 404, 'a file outside the site');
-    assert.equal((await request(url + 'index.html')).status, 200, 'the site after those');
+    for (const [address, status, what] of [
+      ['no-such-file.js', 404, 'a file the site does not have'],
+      ['%', 400, 'a malformed address'],
+      [outside, 404, 'a file outside the site'],
+      ['index.html', 200, 'the site after those'],
+    ]) {
+      assert.equal((await request(url + address, { 'accept-encoding': 'gzip' })).status, status, what);
+    }
   });
 
   // After one visit, with no network at all: the list, and every program run
@@ -136,19 +165,8 @@ function siteCases(options) {
     withServedCopy(async ({ context, url, network }) => {
       await (await visit(context, url)).close();
       await network.off();
-      const page = await context.newPage();
-      await page.goto(url);
-      assert.deepEqual(await listed(page), descriptions(root), 'the list without a network');
-      await page.close();
-      // Two at a time: the two cores are shared with the other tests.
-      const waiting = programNames();
-      const worker = async () => {
-        for (let program; (program = waiting.shift()); ) {
-          await holdTranscript(context, `${url}#${program}`, given.transcripts, program);
-          console.log(`ok ${program} offline`);
-        }
-      };
-      await Promise.all([worker(), worker()]);
+      assert.deepEqual(await listedAt(context, url), descriptions(root), 'the list without a network');
+      await holdEveryProgram(context, (program) => `${url}#${program}`, 'offline');
     });
 
   // A new version (a changed description) is shown by the next visit with a
@@ -203,10 +221,7 @@ function siteCases(options) {
         return names.join() === wanted;
       }, 'the old version deleted');
       await network.off();
-      const offline = await context.newPage();
-      await offline.goto(url);
-      assert.deepEqual(await listed(offline), descriptions(tree), 'offline, the kept version is the new one');
-      await offline.close();
+      assert.deepEqual(await listedAt(context, url), descriptions(tree), 'offline, the kept version is the new one');
       await holdTranscript(context, `${url}#anyof`, given.transcripts, 'anyof');
     });
 
@@ -222,14 +237,7 @@ function siteCases(options) {
         reached.push(route.request().url());
         return route.abort();
       });
-      const waiting = programNames();
-      const worker = async () => {
-        for (let program; (program = waiting.shift()); ) {
-          await holdTranscript(context, `${address}#${program}`, given.transcripts, program);
-          console.log(`ok ${program} from ${path.basename(file)}`);
-        }
-      };
-      await Promise.all([worker(), worker()]);
+      await holdEveryProgram(context, (program) => `${address}#${program}`, `from ${path.basename(file)}`);
       const page = await context.newPage();
       await page.goto(`${address}#anyof`);
       await page.waitForFunction(() => window.consoleRecord?.program === 'anyof');
