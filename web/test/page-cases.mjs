@@ -176,6 +176,9 @@ cases['languages'] = () =>
     assert.ok(await page.isVisible('text=The sources'));
   });
 
+// The lines of the screen readers' log, oldest first.
+const logLines = (page) => page.$$eval('[role="log"] p', (lines) => lines.map((p) => p.textContent));
+
 // Tab and Shift+Tab leave the terminal as they leave any field, while the
 // program waits and after it ended; the terminal shows where the focus is;
 // a screen reader's log holds what the program wrote.
@@ -200,15 +203,13 @@ cases['keyboard-and-screen-reader'] = () =>
     assert.equal(await page.evaluate(() => window.consoleRecord.state), 'reading');
 
     const prompt = (await recorded(page)).split('\n').pop().trim();
-    const log = () => page.$$eval('[role="log"] p', (lines) => lines.map((p) => p.textContent));
+    const log = () => logLines(page);
     assert.equal((await log()).at(-1).trim(), prompt, 'the log ends with the prompt the program waits on');
     await page.click('.terminal-box');
     await page.keyboard.type('25');
     await page.keyboard.press('Enter');
     await nextWait(page, now.waits);
-    const lines = await log();
-    assert.ok(lines.includes('25'), 'the answer is in the log');
-    assert.ok(lines.length <= 200);
+    assert.ok((await log()).includes('25'), 'the answer is in the log');
 
     await page.keyboard.press('Control+d');
     await page.waitForFunction(() => window.consoleRecord.state === 'pause');
@@ -218,6 +219,41 @@ cases['keyboard-and-screen-reader'] = () =>
     await page.keyboard.press('Tab');
     assert.notEqual(await focused(), 'terminal', 'Tab leaves the terminal after the end');
     assert.match((await log()).at(-1), /anyof has ended/);
+  });
+
+// The screen readers' log keeps the newest 200 lines of a long dialogue.
+// primemarks answers each of a hundred queries, pasted at once, with lines of
+// its own: well over 200 lines in all. Every line given to the log is noted
+// as it comes, so the log must hold the last 200 of those, the pause's text,
+// the newest, last.
+cases['screen-reader-log-keeps-the-newest-lines'] = () =>
+  withBrowser(async (context, url) => {
+    const kept = 200;
+    const page = await openProgram(context, url, 'primemarks');
+    await nextWait(page, 0);
+    await page.evaluate(() => {
+      const sent = [];
+      const note = (changes) => {
+        for (const change of changes) for (const line of change.addedNodes) sent.push(line.textContent);
+      };
+      const watch = new MutationObserver(note);
+      watch.observe(document.querySelector('[role="log"]'), { childList: true });
+      window.linesGivenToLog = () => {
+        note(watch.takeRecords());
+        return sent;
+      };
+    });
+    const queries = Array.from({ length: 100 }, (_, i) => `${i + 1}\n`).join('');
+    await paste(page, `${queries}-1\n`);
+    await page.waitForFunction(() => window.consoleRecord.state === 'pause');
+    const sent = await page.evaluate(() => window.linesGivenToLog());
+    const log = await logLines(page);
+    assert.ok(sent.length > kept, `the dialogue gave the log only ${sent.length} lines`);
+    assert.equal(sent.at(-1).trim(), pauseText().trim(), 'the pause is the newest line');
+    assert.equal(log.length, kept, `the log keeps ${log.length} lines`);
+    assert.equal(log.at(-1), sent.at(-1), 'the log ends with the newest line');
+    assert.equal(log[0], sent.at(-kept), `the log starts with the ${kept}th newest line`);
+    assert.deepEqual(log, sent.slice(-kept));
   });
 
 // A projector: the sources beside the terminal, the text larger (and so on
