@@ -1,8 +1,12 @@
 // How the site reaches its users, tested in headless Chromium (and, for the
 // server, over plain HTTP): compressed files, the service worker that keeps
 // the site for use without a network, and a new version taking its place.
-//   node test/delivery.mjs --site SITE --root REPOSITORY --programs FOLDER --shown TRANSCRIPT_SHOWN_JS CASE
-//   node test/delivery.mjs --root REPOSITORY --file ONE_FILE.html --shown TRANSCRIPT_SHOWN_JS one-file
+//   node test/delivery.mjs --site SITE --root REPOSITORY --programs FOLDER --file ONE_FILE.html
+//     --shown TRANSCRIPT_SHOWN_JS CASE
+//   node test/delivery.mjs --root REPOSITORY --list     (every case's name, a line each)
+// The site's cases read the built site and the programs' modules (FOLDER),
+// the one-file page's case ONE_FILE.html; CMake makes a CTest case of each
+// name listed.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -10,25 +14,9 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { parseArgs } from 'node:util';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { launchContext } from '../chromium.mjs';
-import { serve } from '../serve.mjs';
-import { holdTranscript, runCase, scriptedClock, useMarkerProgram } from './transcripts.mjs';
-
-const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const { values: options, positionals } = parseArgs({
-  options: {
-    site: { type: 'string' }, root: { type: 'string' }, programs: { type: 'string' }, file: { type: 'string' },
-    shown: { type: 'string' },
-  },
-  allowPositionals: true,
-});
-useMarkerProgram(options.shown);
-const site = options.site && path.resolve(options.site);
-const root = path.resolve(options.root);
-const transcripts = path.join(root, 'tests', 'transcripts');
-const programs = fs.readdirSync(transcripts).sort();
+import { pathToFileURL } from 'node:url';
+import { buildScript, desktop, given, programNames, runFromCommandLine, withContext, withServer } from './page-helpers.mjs';
+import { holdTranscript } from './transcripts.mjs';
 
 function request(url, headers = {}, method = 'GET') {
   return new Promise((resolve, reject) => {
@@ -52,15 +40,19 @@ const versionOf = (folder) => /const version = "(\w+)"/.exec(fs.readFileSync(pat
 async function withServedCopy(test) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-delivery-'));
   const live = path.join(scratch, 'live');
-  fs.cpSync(site, live, { recursive: true });
-  const { server, url } = await serve(live, 0);
-  const { context, close } = await launchContext({ viewport: { width: 1280, height: 900 } });
-  const errors = [];
-  context.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  context.on('weberror', (error) => errors.push(String(error.error())));
-  const network = {
+  fs.cpSync(given.site, live, { recursive: true });
+  try {
+    await withServer(live, ({ server, url }) =>
+      withContext(desktop, (context) => test({ context, url, scratch, network: network(context, server, live) })));
+  } finally {
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// The network as a case of withServedCopy turns it off, and the site it
+// publishes in place of the served one.
+function network(context, server, live) {
+  return {
     async off() {
       // Both: Chromium's offline mode may not reach the service worker's own
       // fetches, and a closed server answers no one.
@@ -68,24 +60,11 @@ async function withServedCopy(test) {
       server.closeAllConnections();
       await new Promise((resolve) => server.close(resolve));
     },
-    async on() {
-      await new Promise((resolve) => server.listen(Number(new URL(url).port), '127.0.0.1', resolve));
-      await context.setOffline(false);
-    },
     publish(folder) {
       fs.rmSync(live, { recursive: true });
       fs.cpSync(folder, live, { recursive: true });
     },
   };
-  try {
-    await context.clock.setFixedTime(scriptedClock);
-    await test({ context, url, scratch, network });
-    assert.deepEqual(errors, [], 'the browser console reported errors');
-  } finally {
-    await close();
-    server.close();
-    fs.rmSync(scratch, { recursive: true, force: true });
-  }
 }
 
 // Opens the list and waits until the service worker controls the page with
@@ -100,8 +79,33 @@ async function visit(context, url) {
 }
 
 const listed = (page) => page.$$eval('table.programs tbody tr', (rows) => rows.map((row) => row.cells[1].innerText));
-const descriptions = (folder) =>
-  fs.readFileSync(path.join(folder, 'packaging', 'programs.txt'), 'utf8').trim().split('\n').map((l) => l.split('\t')[1]);
+const programsOf = (folder) => JSON.parse(fs.readFileSync(path.join(folder, 'programs.json'), 'utf8'));
+const descriptions = (folder) => programsOf(folder).map((program) => program.does.en);
+
+// The list's descriptions, as a new page opened at URL shows them.
+async function listedAt(context, url) {
+  const page = await context.newPage();
+  try {
+    await page.goto(url);
+    return await listed(page);
+  } finally {
+    await page.close();
+  }
+}
+
+// Every program holds a dialogue of its transcripts in a page of the context,
+// opened at `addressOf(program)`; two at a time, as the two cores are shared
+// with the other tests.
+async function holdEveryProgram(context, addressOf, where) {
+  const waiting = programNames();
+  const worker = async () => {
+    for (let program; (program = waiting.shift()); ) {
+      await holdTranscript(context, addressOf(program), given.transcripts, program);
+      console.log(`ok ${program} ${where}`);
+    }
+  };
+  await Promise.all([worker(), worker()]);
+}
 
 async function until(condition, what, timeout = 20000) {
   for (const end = Date.now() + timeout; !(await condition()); ) {
@@ -110,14 +114,15 @@ async function until(condition, what, timeout = 20000) {
   }
 }
 
-const cases = {};
+function siteCases(options) {
+  const site = given.site;
+  const root = given.root;
+  const cases = {};
 
-// What the build compressed is sent compressed to a browser that accepts it,
-// and the same bytes arrive; a file with its hash in its name may be kept for
-// good, a page must be asked for again.
-cases.compression = async () => {
-  const { server, url } = await serve(site, 0);
-  try {
+  // What the build compressed is sent compressed to a browser that accepts
+  // it, and the same bytes arrive; a file with its hash in its name may be
+  // kept for good, a page must be asked for again.
+  cases.compression = () => withServer(site, async ({ url }) => {
     const names = siteFiles(site);
     const wasm = names['programs/anyof.wasm'];
     for (const [file, accept, encoding, caching] of [
@@ -138,139 +143,115 @@ cases.compression = async () => {
       assert.ok(decoded.equals(original), `${what}: not the file's bytes`);
       if (encoding) assert.ok(response.body.length < original.length * 0.9, `${what}: hardly compressed`);
     }
-    assert.equal((await request(url + 'no-such-file.js', { 'accept-encoding': 'gzip' })).status, 404);
-    // Addresses that name nothing of the site: a malformed escape, and a way
-    // out into the folder beside the site whose name starts as the site's
-    // does (the build's store of compressed copies). The server answers and
-    // goes on serving.
+    // Addresses that name nothing of the site: a file it does not have, a
+    // malformed escape, and a way out into the folder beside the site whose
+    // name starts as the site's does (the build's store of compressed
+    // copies). The server answers each, in turn, and goes on serving.
     const beside = `${site}-compressed`;
     const outside = `..%2F${path.basename(beside)}%2F${fs.readdirSync(beside)[0]}`;
-    assert.equal((await request(url + '%')).status, 400, 'a malformed address');
-    assert.equal((await request(url + outside)).status, 404, 'a file outside the site');
-    assert.equal((await request(url + 'index.html')).status, 200, 'the site after those');
-  } finally {
-    server.close();
-  }
-};
-
-// After one visit, with no network at all: the list, and every program run
-// through one dialogue of its transcripts.
-cases.offline = () =>
-  withServedCopy(async ({ context, url, network }) => {
-    await (await visit(context, url)).close();
-    await network.off();
-    const page = await context.newPage();
-    await page.goto(url);
-    assert.deepEqual(await listed(page), descriptions(root), 'the list without a network');
-    await page.close();
-    // Two at a time: the two cores are shared with the other tests.
-    const waiting = [...programs];
-    const worker = async () => {
-      for (let program; (program = waiting.shift()); ) {
-        await holdTranscript(context, `${url}#${program}`, transcripts, program);
-        console.log(`ok ${program} offline`);
-      }
-    };
-    await Promise.all([worker(), worker()]);
-  });
-
-// A new version (a changed description) is shown by the next visit with a
-// network, with nothing of the old version's files; once the old page is
-// closed, the new worker keeps only the new version, also offline.
-cases.update = () =>
-  withServedCopy(async ({ context, url, scratch, network }) => {
-    const old = await visit(context, url);
-    assert.deepEqual(await listed(old), descriptions(root));
-
-    // The second build: the same tree, one description changed.
-    const tree = path.join(scratch, 'tree');
-    fs.mkdirSync(tree);
-    for (const entry of fs.readdirSync(root)) {
-      if (entry !== 'packaging' && entry !== 'build') fs.symlinkSync(path.join(root, entry), path.join(tree, entry));
+    for (const [address, status, what] of [
+      ['no-such-file.js', 404, 'a file the site does not have'],
+      ['%', 400, 'a malformed address'],
+      [outside, 404, 'a file outside the site'],
+      ['index.html', 200, 'the site after those'],
+    ]) {
+      assert.equal((await request(url + address, { 'accept-encoding': 'gzip' })).status, status, what);
     }
-    fs.cpSync(path.join(root, 'packaging'), path.join(tree, 'packaging'), { recursive: true });
-    const list = path.join(tree, 'packaging', 'programs.txt');
-    fs.writeFileSync(list, fs.readFileSync(list, 'utf8').replace(/^(anyof\t[^\t\n]*)/m, '$1, second edition'));
-    const second = path.join(scratch, 'second');
-    // The compressed copies of the unchanged files are known already.
-    if (fs.existsSync(`${site}-compressed`)) fs.cpSync(`${site}-compressed`, `${second}-compressed`, { recursive: true });
-    execFileSync(process.execPath, [path.join(web, 'build.mjs'), '--root', tree, '--programs', options.programs, '--out', second]);
-    assert.notEqual(versionOf(second), versionOf(site));
-    network.publish(second);
-
-    const page = await context.newPage();
-    await page.goto(url);
-    await page.waitForSelector('table.programs');
-    assert.deepEqual(await listed(page), descriptions(tree), 'the next visit shows the new version');
-    const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
-    for (const file of fetched.filter((f) => f !== '/sw.js')) {
-      assert.ok(fs.existsSync(path.join(second, file)), `the new page loaded ${file}, which is not the new version's`);
-    }
-    // The visit found the new worker, which keeps the new version beside the
-    // old one while a page of the old one is open.
-    const kept = (page) => page.evaluate(() => caches.keys());
-    const wanted = `setexercises-${versionOf(second)}`;
-    await until(async () => (await kept(page)).includes(wanted), 'the new version kept');
-    await old.close();
-    await page.close();
-
-    // With no page of the old version open, the new worker takes over and
-    // the old version's cache is gone. (A visit that comes before the old
-    // worker has let go is still its page, and holds it: each look is a
-    // visit of its own.)
-    await until(async () => {
-      const check = await context.newPage();
-      await check.goto(url);
-      const names = await kept(check);
-      await check.close();
-      return names.join() === wanted;
-    }, 'the old version deleted');
-    await network.off();
-    const offline = await context.newPage();
-    await offline.goto(url);
-    assert.deepEqual(await listed(offline), descriptions(tree), 'offline, the kept version is the new one');
-    await offline.close();
-    await holdTranscript(context, `${url}#anyof`, transcripts, 'anyof');
   });
 
-// The one-file page opened from the disk with no network: every program holds
-// a dialogue of its transcripts, and the way back to the list stays in the file.
-cases['one-file'] = async () => {
-  const file = path.resolve(options.file);
-  const address = pathToFileURL(file).href;
-  const { context, close } = await launchContext({ viewport: { width: 1280, height: 900 }, offline: true });
-  const errors = [];
-  const reached = [];
-  context.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  context.on('weberror', (error) => errors.push(String(error.error())));
-  await context.route(/^(?!file:|data:)/, (route) => {
-    reached.push(route.request().url());
-    return route.abort();
-  });
-  try {
-    await context.clock.setFixedTime(scriptedClock);
-    const waiting = [...programs];
-    const worker = async () => {
-      for (let program; (program = waiting.shift()); ) {
-        await holdTranscript(context, `${address}#${program}`, transcripts, program);
-        console.log(`ok ${program} from ${path.basename(file)}`);
+  // After one visit, with no network at all: the list, and every program run
+  // through one dialogue of its transcripts.
+  cases.offline = () =>
+    withServedCopy(async ({ context, url, network }) => {
+      await (await visit(context, url)).close();
+      await network.off();
+      assert.deepEqual(await listedAt(context, url), descriptions(root), 'the list without a network');
+      await holdEveryProgram(context, (program) => `${url}#${program}`, 'offline');
+    });
+
+  // A new version (a changed description) is shown by the next visit with a
+  // network, with nothing of the old version's files; once the old page is
+  // closed, the new worker keeps only the new version, also offline.
+  cases.update = () =>
+    withServedCopy(async ({ context, url, scratch, network }) => {
+      const old = await visit(context, url);
+      assert.deepEqual(await listed(old), descriptions(root));
+
+      // The second build: the same tree, one description changed.
+      const tree = path.join(scratch, 'tree');
+      fs.mkdirSync(tree);
+      for (const entry of fs.readdirSync(root)) {
+        if (entry !== 'programs.json' && entry !== 'build') fs.symlinkSync(path.join(root, entry), path.join(tree, entry));
       }
-    };
-    await Promise.all([worker(), worker()]);
-    const page = await context.newPage();
-    await page.goto(`${address}#anyof`);
-    await page.waitForFunction(() => window.consoleRecord?.program === 'anyof');
-    await page.click('text=All programs');
-    await page.waitForSelector('table.programs');
-    assert.equal(page.url(), address, 'the list is the file itself');
-    assert.deepEqual(await listed(page), descriptions(root));
-    assert.deepEqual(reached, [], 'the page reached for the network');
-    assert.deepEqual(errors, [], 'the browser console reported errors');
-  } finally {
-    await close();
-  }
-};
+      const programs = programsOf(root);
+      programs[0].does.en += ', second edition';
+      fs.writeFileSync(path.join(tree, 'programs.json'), JSON.stringify(programs));
+      const second = path.join(scratch, 'second');
+      // The compressed copies of the unchanged files are known already.
+      if (fs.existsSync(`${site}-compressed`)) fs.cpSync(`${site}-compressed`, `${second}-compressed`, { recursive: true });
+      execFileSync(process.execPath, [buildScript, '--root', tree, '--programs', options.programs, '--out', second]);
+      assert.notEqual(versionOf(second), versionOf(site));
+      network.publish(second);
 
-await runCase(cases, positionals[0]);
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForSelector('table.programs');
+      assert.deepEqual(await listed(page), descriptions(tree), 'the next visit shows the new version');
+      const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+      for (const file of fetched.filter((f) => f !== '/sw.js')) {
+        assert.ok(fs.existsSync(path.join(second, file)), `the new page loaded ${file}, which is not the new version's`);
+      }
+      // The visit found the new worker, which keeps the new version beside
+      // the old one while a page of the old one is open.
+      const kept = (page) => page.evaluate(() => caches.keys());
+      const wanted = `setexercises-${versionOf(second)}`;
+      await until(async () => (await kept(page)).includes(wanted), 'the new version kept');
+      await old.close();
+      await page.close();
+
+      // With no page of the old version open, the new worker takes over and
+      // the old version's cache is gone. (A visit that comes before the old
+      // worker has let go is still its page, and holds it: each look is a
+      // visit of its own.)
+      await until(async () => {
+        const check = await context.newPage();
+        await check.goto(url);
+        const names = await kept(check);
+        await check.close();
+        return names.join() === wanted;
+      }, 'the old version deleted');
+      await network.off();
+      assert.deepEqual(await listedAt(context, url), descriptions(tree), 'offline, the kept version is the new one');
+      await holdTranscript(context, `${url}#anyof`, given.transcripts, 'anyof');
+    });
+
+  // The one-file page opened from the disk with no network: every program
+  // holds a dialogue of its transcripts, and the way back to the list stays
+  // in the file.
+  cases['one-file'] = () => {
+    const file = path.resolve(options.file);
+    const address = pathToFileURL(file).href;
+    return withContext({ ...desktop, offline: true }, async (context) => {
+      const reached = [];
+      await context.route(/^(?!file:|data:)/, (route) => {
+        reached.push(route.request().url());
+        return route.abort();
+      });
+      await holdEveryProgram(context, (program) => `${address}#${program}`, `from ${path.basename(file)}`);
+      const page = await context.newPage();
+      await page.goto(`${address}#anyof`);
+      await page.waitForFunction(() => window.consoleRecord?.program === 'anyof');
+      await page.click('text=All programs');
+      await page.waitForSelector('table.programs');
+      assert.equal(page.url(), address, 'the list is the file itself');
+      assert.deepEqual(await listed(page), descriptions(root));
+      assert.deepEqual(reached, [], 'the page reached for the network');
+    });
+  };
+  return cases;
+}
+
+await runFromCommandLine(
+  { programs: { type: 'string' }, file: { type: 'string' } },
+  (_programs, options) => [siteCases(options)],
+);

@@ -138,13 +138,3 @@ export async function holdTranscript(context, address, transcripts, program) {
     await page.close();
   }
 }
-
-// Runs the case named on a runner's command line (one CTest case each).
-export async function runCase(cases, name) {
-  if (!cases[name]) {
-    console.error(`no such case: ${name}; known: ${Object.keys(cases).join(', ')}`);
-    process.exit(2);
-  }
-  await cases[name]();
-  console.log(`passed: ${name}`);
-}

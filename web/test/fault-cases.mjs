@@ -1,0 +1,149 @@
+// Faults and ends: a download that fails, a program stopped or left in the
+// middle of its work, and what the page keeps of a long session.
+import assert from 'node:assert/strict';
+import { openProgram, pauseText, screenLines, siteFileAddress, withBrowser } from './page-helpers.mjs';
+import { nextWait, paste, recorded } from './transcripts.mjs';
+
+export const cases = {};
+
+// Timers still pending with a delay of at least `min` ms, counted by a
+// wrapper installed before the page's scripts.
+function countTimers() {
+  const pending = new Map();
+  const set = window.setTimeout;
+  const clear = window.clearTimeout;
+  window.setTimeout = (callback, delay, ...rest) => {
+    const id = set((...a) => {
+      pending.delete(id);
+      if (typeof callback === 'function') callback(...a);
+    }, delay, ...rest);
+    pending.set(id, delay ?? 0);
+    return id;
+  };
+  window.clearTimeout = (id) => {
+    pending.delete(id);
+    clear(id);
+  };
+  window.pendingTimers = (min) => [...pending.values()].filter((delay) => delay >= min).length;
+  // The page's own timers (the offline keeping's, set at its load) are not
+  // the program's: a test forgets them before it starts one.
+  window.forgetTimers = () => pending.clear();
+}
+
+// A download that fails says so, in the page's language, and is tried again
+// for real: by its button, and by choosing the program again.
+cases['failed-download'] = () =>
+  withBrowser(async (context, url) => {
+    const fail = (route) => route.abort('internetdisconnected');
+    await context.route(siteFileAddress('programs/anyof.wasm'), fail);
+    const page = await context.newPage();
+    await page.goto(url + '#anyof');
+    await page.waitForSelector('.fault[role="alert"] >> text=anyof could not be downloaded');
+    assert.equal(await page.evaluate(() => window.consoleRecord.state), 'failed');
+    await page.click('button.try-again');
+    await page.waitForSelector('.fault[role="alert"] >> text=anyof could not be downloaded');
+    await context.unroute(siteFileAddress('programs/anyof.wasm'), fail);
+    await page.click('button.try-again');
+    await nextWait(page, 0);
+    assert.ok(!(await page.isVisible('.fault[role="alert"]')));
+
+    await context.route(siteFileAddress('programs/bothof.js'), fail);
+    // The list is a page of its own: its script must run before its button does.
+    const listReady = () => page.waitForSelector('html[data-page="list"]', { state: 'attached' });
+    await page.click('text=All programs');
+    await listReady();
+    await page.click('#language');
+    await page.click('a[href="#bothof"]');
+    await page.waitForSelector('.fault >> text=Програмата bothof не можа да се изтегли');
+    await context.unroute(siteFileAddress('programs/bothof.js'), fail);
+    await page.click('text=Всички програми');
+    await listReady();
+    await page.click('a[href="#bothof"]');
+    await page.waitForFunction(() => window.consoleRecord?.program === 'bothof' && window.consoleRecord.state === 'reading');
+
+    // The terminal's own library, which only a fresh page fetches again.
+    await context.route(siteFileAddress('xterm.js'), fail);
+    const fresh = await context.newPage();
+    await fresh.goto(url + '#wordpairs');
+    await fresh.waitForSelector('.fault[role="alert"] >> text=Програмата wordpairs не можа да се изтегли');
+    await context.unroute(siteFileAddress('xterm.js'), fail);
+    await fresh.click('.fault button');
+    await fresh.waitForFunction(() => window.consoleRecord?.program === 'wordpairs' && window.consoleRecord.state === 'reading');
+  }, undefined, /^Failed to load resource: net::ERR_INTERNET_DISCONNECTED$/);
+
+// Stop ends a program wherever it stands (in a timed wait, at a prompt, in a
+// pause), and Run again starts it afresh at once; a program left by the
+// browser's Back stops at once: it writes nothing more, keeps no timer, and
+// its instance is let go. An address that is not one shows the list.
+cases['stop-and-leave'] = () =>
+  withBrowser(async (context, url) => {
+    await context.addInitScript(countTimers);
+    const page = await context.newPage();
+    for (const address of ['#%', '#anyof%', '#%E0%A4%A']) {
+      await page.goto(url + address);
+      await page.waitForSelector('table.programs');
+    }
+    await page.evaluate(() => window.forgetTimers());
+    await page.click('a[href="#lottoplay"]');
+    const menu = await nextWait(page, 0);
+    const afterStop = async (what) => {
+      await page.click('button.stop');
+      assert.equal(await page.evaluate(() => window.consoleRecord.state), 'stopped', what);
+      assert.equal(await page.evaluate(() => window.pendingTimers(400)), 0, `${what}: a timer is left`);
+      const text = await recorded(page);
+      await page.waitForTimeout(700);
+      assert.equal(await recorded(page), text, `${what}: nothing written after Stop`);
+      assert.match((await screenLines(page)).join('\n'), /lottoplay was stopped/);
+      assert.ok(await page.isEnabled('button.again'));
+      const waits = await page.evaluate(() => window.consoleRecord.waits);
+      await page.click('button.again');
+      const now = await nextWait(page, waits);
+      assert.equal(now.state, 'reading', `${what}: Run again starts afresh`);
+      return now;
+    };
+    // At the menu's prompt.
+    let now = await afterStop('at a prompt');
+    // During the half-second waits between numbers.
+    await paste(page, '1\n20\n');
+    await page.waitForFunction(() => window.consoleRecord.text().includes('[  2]'));
+    now = await afterStop('during a wait');
+    // In the pause after the numbers.
+    await paste(page, '1\n1\n');
+    await page.waitForFunction(() => window.consoleRecord.state === 'pause');
+    await afterStop('in a pause');
+
+    // Back in the middle of a hundred numbers.
+    await paste(page, '1\n100\n');
+    await page.waitForFunction(() => window.consoleRecord.text().includes('[  2]'));
+    await page.goBack();
+    await page.waitForSelector('table.programs');
+    assert.equal(await page.evaluate(() => window.pendingTimers(400)), 0, 'the program left keeps a timer');
+    const text = await recorded(page);
+    await page.waitForTimeout(1200);
+    assert.equal(await recorded(page), text, 'the program left wrote on');
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('HeapProfiler.collectGarbage');
+    assert.equal(await page.evaluate(() => window.consoleRecord.instance?.deref() === undefined), true,
+      'the program left is still held');
+  });
+
+// What the page keeps of a long session for the tests is bounded: the newest
+// output, up to its limit (a megabyte; a few kilobytes here, for speed).
+cases['record-bounded'] = () =>
+  withBrowser(async (context, url) => {
+    const words = Array.from({ length: 20 }, (_, i) => 'w'.repeat(23) + String(i).padStart(2, '0'));
+    const pass = `20\n${words.join(' ')}\n20\n${words.join(' ')}\n`;
+    const page = await openProgram(context, url, 'wordpairs');
+    const now = await nextWait(page, 0);
+    assert.equal(await page.evaluate(() => window.consoleRecord.limit), 1 << 20);
+    await page.evaluate(() => { window.consoleRecord.limit = 8000; });
+    await paste(page, [pass, pass].join('y\n') + 'n\n');
+    await page.waitForFunction((seen) => window.consoleRecord.state === 'pause' && window.consoleRecord.waits > seen, now.waits);
+    const kept = await page.evaluate(() => {
+      const text = window.consoleRecord.text();
+      return { bytes: window.consoleRecord.bytes, length: new TextEncoder().encode(text).length, end: text.slice(-200) };
+    });
+    assert.ok(kept.bytes <= 8000 && kept.bytes > 7000, `the record keeps ${kept.bytes} bytes`);
+    assert.equal(kept.length, kept.bytes);
+    assert.ok(kept.end.endsWith(`{${words[19]},${words[19]}}\n\n She wywevdate li drugi danii <y/n>: ${pauseText()}`), kept.end);
+  });

@@ -1,0 +1,310 @@
+// The page as students and teachers meet it: links and the list, the
+// languages, the keyboard and screen readers, axe-core on every page, a
+// projector, and the page before its script has run.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import {
+  desktop, given, openProgram, pauseText, phone, programNames, quickTranscripts, screenLines, siteFileAddress,
+  transcript, withBrowser,
+} from './page-helpers.mjs';
+import { nextWait, paste, plain, recorded, shown } from './transcripts.mjs';
+
+export const cases = {};
+
+// Addresses name programs; the list opens every program; a program's page
+// shows its sources as they are.
+cases['links-and-list'] = () =>
+  withBrowser(async (context, url) => {
+    await context.addInitScript(() => {
+      const fetchNow = window.fetch;
+      window.fetch = (resource, ...rest) => {
+        if (String(resource).includes('sources/')) window.sourcesAskedAfterPrompt = window.consoleRecord?.firstWaitAt != null;
+        return fetchNow(resource, ...rest);
+      };
+    });
+    for (const [name, address] of [['wordpairs', '?program=wordpairs'], ['headcount', '#headcount']]) {
+      const page = await openProgram(context, url, name, address);
+      await nextWait(page, 0);
+      const intro = shown(transcript(name, 'statement-example').output);
+      const text = await recorded(page);
+      assert.ok(text.length > 0 && intro.startsWith(text), `${address} opens ${name} at its first prompt`);
+      // Its sources were fetched after that prompt, which they must not delay.
+      await page.waitForSelector('.sources[data-complete]');
+      assert.equal(await page.evaluate(() => window.sourcesAskedAfterPrompt), true, `${name}'s sources after its prompt`);
+      await page.close();
+    }
+
+    // The list links every program built here (each has its transcripts), and
+    // each link starts its program: a program left out of the list or of the
+    // site would fail here, whatever the list says about it.
+    const page = await context.newPage();
+    for (const program of programNames()) {
+      await page.goto(url);
+      await page.click(`a[href="#${program}"]`);
+      await page.waitForFunction((n) => window.consoleRecord?.program === n && window.consoleRecord.text() !== '', program);
+      const text = plain(await recorded(page));
+      const first = quickTranscripts(program)[0];
+      assert.ok(shown(first.output).startsWith(text), `the list's link starts ${program}`);
+    }
+    await page.goto(url);
+
+    await page.click('a[href="#lackof"]');
+    await page.waitForFunction(() => window.consoleRecord?.program === 'lackof' && window.consoleRecord.state === 'reading');
+    for (const [program, files] of [
+      ['lackof', ['setalgebra/lackof.cpp', 'setalgebra/setalgebra.h', 'setalgebra/setalgebra.cpp']],
+      ['lottoplay', ['lottoplay/lottoplay.cpp', 'lottoplay/operations.cpp', 'lottoplay/operations.h']],
+    ]) {
+      if (program !== 'lackof') await page.goto(url + '#' + program);
+      await page.waitForSelector('.sources[data-complete]');
+      const shownFiles = await page.$$eval('.sources h3', (h) => h.map((e) => e.textContent));
+      assert.deepEqual(shownFiles, files);
+      for (const [i, file] of files.entries()) {
+        await page.waitForFunction((i) => document.querySelectorAll('.sources pre code')[i].textContent.length > 0, i);
+        const code = await page.$$eval('.sources pre code', (codes, i) => codes[i].textContent, i);
+        assert.equal(code, fs.readFileSync(path.join(given.root, file), 'utf8'), `${file} as it is`);
+      }
+    }
+    await page.click('text=All programs');
+    await page.waitForSelector('table.programs');
+  });
+
+// axe-core's checks of the WCAG 2.1 AA rules, on the page as it stands.
+async function axeViolations(page) {
+  const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+  await page.addScriptTag({ content: fs.readFileSync(axe, 'utf8') });
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
+    return result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join(', ')})`);
+  });
+}
+
+// Every page, on a desktop and on a phone: nothing for axe-core to find, and
+// on the phone nothing wider than the screen, even after "mode 200".
+for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
+  cases[`every-page:${device}`] = () =>
+    withBrowser(async (context, url) => {
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForSelector('table.programs');
+      assert.deepEqual(await axeViolations(page), [], `axe on the list, ${device}`);
+      for (const name of programNames()) {
+        await page.goto(`${url}#${name}`);
+        await page.waitForFunction((n) => window.consoleRecord?.program === n && window.consoleRecord.waits > 0, name);
+        await page.waitForSelector('.sources[data-complete]');
+        if (name === 'lottoplay') {
+          // Its menu asks for 200 columns; a count of one number draws a line.
+          const seen = await page.evaluate(() => window.consoleRecord.waits);
+          await (device === 'phone' ? page.keyboard.insertText('1\n') : paste(page, '1\n'));
+          await nextWait(page, seen);
+          await (device === 'phone' ? page.keyboard.insertText('1\n') : paste(page, '1\n'));
+          await nextWait(page, seen + 1);
+        }
+        assert.deepEqual(await axeViolations(page), [], `axe on ${name}, ${device}`);
+        if (device !== 'phone') continue;
+        const fit = await page.evaluate(() => {
+          const terminal = window.consoleRecord.terminal;
+          const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+          return {
+            page: document.documentElement.scrollWidth,
+            window: window.innerWidth,
+            terminalRight: screen.right,
+            scroller: document.querySelector('.terminal-scroll').scrollWidth - document.querySelector('.terminal-scroll').clientWidth,
+            fontSize: terminal.options.fontSize,
+            cols: terminal.cols,
+          };
+        });
+        assert.ok(fit.page <= fit.window, `${name}: the page is ${fit.page} px wide on a ${fit.window} px screen`);
+        assert.ok(fit.terminalRight <= fit.window && fit.scroller === 0, `${name}: the terminal runs off the screen: ${JSON.stringify(fit)}`);
+        assert.ok(fit.fontSize >= 12, `${name}: text of ${fit.fontSize} px`);
+      }
+    }, size);
+}
+
+// The page's language: the first of the browser's languages that is
+// Bulgarian or English, else English; the switch changes it and is
+// remembered; <html lang> follows.
+cases['languages'] = () =>
+  withBrowser(async (context, url) => {
+    const list = async (page) => ({
+      lang: await page.evaluate(() => document.documentElement.lang),
+      heading: await page.innerText('#list h1'),
+      title: await page.title(),
+    });
+    const english = { lang: 'en', heading: 'Sets and arrays: ten console exercises', title: 'Sets and arrays: ten console exercises' };
+    const bulgarian = { lang: 'bg', heading: 'Множества и масиви: десет конзолни упражнения', title: 'Множества и масиви: десет конзолни упражнения' };
+    for (const [preferred, expected] of [
+      [['bg-BG', 'bg'], bulgarian],
+      [['en-US', 'bg'], english],
+      [['de-DE', 'BG', 'en'], bulgarian],
+      [['fr-FR', 'ru'], english],
+    ]) {
+      const page = await context.newPage();
+      await page.addInitScript((languages) => Object.defineProperty(navigator, 'languages', { get: () => languages }), preferred);
+      await page.goto(url);
+      assert.deepEqual(await list(page), expected, `preferred ${preferred}`);
+      await page.close();
+    }
+
+    const page = await context.newPage();
+    await page.addInitScript(() => Object.defineProperty(navigator, 'languages', { get: () => ['bg'] }));
+    await page.goto(url);
+    await page.click('#language');
+    assert.deepEqual(await list(page), english, 'the switch turns the page to English');
+    await page.reload();
+    assert.deepEqual(await list(page), english, 'the choice is remembered');
+    await page.click('#language');
+    assert.deepEqual(await list(page), bulgarian, 'and switched back');
+
+    // A program's page: its description, controls and the terminal's own
+    // lines in the page's language; the program's output stays its own.
+    await page.click('a[href="#anyof"]');
+    await page.waitForFunction(() => window.consoleRecord?.program === 'anyof' && window.consoleRecord.state === 'reading');
+    assert.equal(await page.innerText('#program h1'), 'anyof \u2014 обединение на две случайни подмножества на 1..25');
+    assert.ok(await page.isVisible('text=Изходният код'));
+    const waits = await page.evaluate(() => window.consoleRecord.waits);
+    await page.keyboard.press('Control+d');
+    await nextWait(page, waits);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.consoleRecord.state === 'ended');
+    const screen = (await screenLines(page)).join('\n');
+    assert.match(screen, /Програмата anyof приключи\. Натиснете Enter/);
+    assert.ok((await recorded(page)).includes(pauseText()), 'the pause keeps its text');
+    await page.click('#language');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    assert.ok(await page.isVisible('text=The sources'));
+  });
+
+// The lines of the screen readers' log, oldest first.
+const logLines = (page) => page.$$eval('[role="log"] p', (lines) => lines.map((p) => p.textContent));
+
+// Tab and Shift+Tab leave the terminal as they leave any field, while the
+// program waits and after it ended; the terminal shows where the focus is;
+// a screen reader's log holds what the program wrote.
+cases['keyboard-and-screen-reader'] = () =>
+  withBrowser(async (context, url) => {
+    const page = await openProgram(context, url, 'anyof');
+    const now = await nextWait(page, 0);
+    const focused = () => page.evaluate(() => {
+      const e = document.activeElement;
+      return e.classList.contains('xterm-helper-textarea') ? 'terminal' : e.innerText.trim() || e.tagName;
+    });
+    const outline = () => page.evaluate(() => getComputedStyle(document.querySelector('.terminal-box')).outlineStyle);
+    assert.equal(await focused(), 'terminal');
+    assert.notEqual(await outline(), 'none', 'the focused terminal has an outline');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'Stop');
+    assert.equal(await outline(), 'none');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'terminal');
+    await page.keyboard.press('Shift+Tab');
+    assert.notEqual(await focused(), 'terminal', 'Shift+Tab leaves the terminal');
+    assert.equal(await page.evaluate(() => window.consoleRecord.state), 'reading');
+
+    const prompt = (await recorded(page)).split('\n').pop().trim();
+    const log = () => logLines(page);
+    assert.equal((await log()).at(-1).trim(), prompt, 'the log ends with the prompt the program waits on');
+    await page.click('.terminal-box');
+    await page.keyboard.type('25');
+    await page.keyboard.press('Enter');
+    await nextWait(page, now.waits);
+    assert.ok((await log()).includes('25'), 'the answer is in the log');
+
+    await page.keyboard.press('Control+d');
+    await page.waitForFunction(() => window.consoleRecord.state === 'pause');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.consoleRecord.state === 'ended');
+    await page.click('.terminal-box');
+    await page.keyboard.press('Tab');
+    assert.notEqual(await focused(), 'terminal', 'Tab leaves the terminal after the end');
+    assert.match((await log()).at(-1), /anyof has ended/);
+  });
+
+// The screen readers' log keeps the newest 200 lines of a long dialogue.
+// primemarks answers each of a hundred queries, pasted at once, with lines of
+// its own: well over 200 lines in all. Every line given to the log is noted
+// as it comes, so the log must hold the last 200 of those, the pause's text,
+// the newest, last.
+cases['screen-reader-log-keeps-the-newest-lines'] = () =>
+  withBrowser(async (context, url) => {
+    const kept = 200;
+    const page = await openProgram(context, url, 'primemarks');
+    await nextWait(page, 0);
+    await page.evaluate(() => {
+      const sent = [];
+      const note = (changes) => {
+        for (const change of changes) for (const line of change.addedNodes) sent.push(line.textContent);
+      };
+      const watch = new MutationObserver(note);
+      watch.observe(document.querySelector('[role="log"]'), { childList: true });
+      window.linesGivenToLog = () => {
+        note(watch.takeRecords());
+        return sent;
+      };
+    });
+    const queries = Array.from({ length: 100 }, (_, i) => `${i + 1}\n`).join('');
+    await paste(page, `${queries}-1\n`);
+    await page.waitForFunction(() => window.consoleRecord.state === 'pause');
+    const sent = await page.evaluate(() => window.linesGivenToLog());
+    const log = await logLines(page);
+    assert.ok(sent.length > kept, `the dialogue gave the log only ${sent.length} lines`);
+    assert.equal(sent.at(-1).trim(), pauseText().trim(), 'the pause is the newest line');
+    assert.equal(log.length, kept, `the log keeps ${log.length} lines`);
+    assert.equal(log.at(-1), sent.at(-1), 'the log ends with the newest line');
+    assert.equal(log[0], sent.at(-kept), `the log starts with the ${kept}th newest line`);
+    assert.deepEqual(log, sent.slice(-kept));
+  });
+
+// A projector: the sources beside the terminal, the text larger (and so on
+// the next visit), and the terminal on the whole screen and back.
+cases['projector'] = () =>
+  withBrowser(async (context, url) => {
+    const page = await openProgram(context, url, 'anyof');
+    await nextWait(page, 0);
+    await page.waitForSelector('.sources[data-complete]');
+    const terminalBox = await page.locator('.terminal-box').boundingBox();
+    const sourcesBox = await page.locator('.sources').boundingBox();
+    assert.ok(sourcesBox.x >= terminalBox.x + terminalBox.width, 'the sources stand beside the terminal');
+    assert.ok(sourcesBox.y < terminalBox.y + terminalBox.height);
+
+    const size = () => page.evaluate(() => window.consoleRecord.terminal.options.fontSize);
+    const before = await size();
+    await page.click('button.size >> text=A+');
+    await page.click('button.size >> text=A+');
+    const larger = await size();
+    assert.ok(larger > before);
+    assert.equal(await page.evaluate(() => window.consoleRecord.terminal.cols), 80, 'a desktop keeps 80 columns');
+    await page.reload();
+    await page.waitForFunction(() => window.consoleRecord?.terminal);
+    assert.equal(await size(), larger, 'the size is remembered');
+
+    await page.click('button.whole-screen');
+    await page.waitForFunction(() => document.fullscreenElement?.classList.contains('console'));
+    assert.ok((await size()) >= larger, 'the whole screen takes larger text');
+    const bottom = await page.evaluate(() => document.querySelector('.terminal-box').getBoundingClientRect().bottom);
+    assert.ok(bottom <= 1080, `the terminal ends at ${bottom} px, below the screen`);
+    await page.click('button.whole-screen >> text=Leave full screen');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.equal(await size(), larger);
+  }, { viewport: { width: 1920, height: 1080 } });
+
+// Before the page's script has run (here: never), the list is there, and a
+// program's address shows a loading line instead.
+cases['before-the-script'] = () =>
+  withBrowser(async (context, url) => {
+    await context.route(siteFileAddress('app.js'), () => {}); // never answered
+    const page = await context.newPage();
+    // The page's own script never arrives, so its DOMContentLoaded never
+    // comes either: what the HTML draws is read once it is parsed.
+    await page.goto(url, { waitUntil: 'commit' });
+    await page.waitForSelector('table.programs');
+    assert.equal(await page.innerText('#list h1'), 'Sets and arrays: ten console exercises');
+    assert.equal(await page.locator('table.programs tbody tr').count(), programNames().length);
+    assert.ok(!(await page.isVisible('#loading')));
+    await page.goto(url + '?program=anyof', { waitUntil: 'commit' });
+    await page.waitForSelector('#loading');
+    // Read once the style sheet, which shows one language of the two, is in.
+    await page.waitForFunction(() => document.querySelector('#loading').innerText === 'Loading the program\u2026');
+    assert.ok(!(await page.isVisible('#list')));
+  });

@@ -1,0 +1,170 @@
+// What the browser tests share: the command line of a runner, the site served
+// on 127.0.0.1 to Debian's Chromium (driven by playwright-core), and the ways
+// a case opens a program and reads its terminal.
+//
+// The page's own tools (the server, the browser's start, the site's build)
+// are named here and nowhere else in the tests, and loaded only when a case
+// runs: listing the cases (--list, at CMake's configure step) must work
+// before `npm ci` has put playwright-core into node_modules.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import { fileURLToPath } from 'node:url';
+import {
+  quickestTranscript, scriptedClock, shown, transcript as readTranscript, transcriptsOf, useMarkerProgram, waitedIn,
+} from './transcripts.mjs';
+
+const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+export const buildScript = path.join(web, 'build.mjs');
+
+export async function serve(folder, port) {
+  return (await import('../serve.mjs')).serve(folder, port);
+}
+
+export async function launchContext(options) {
+  return (await import('../chromium.mjs')).launchContext(options);
+}
+
+// What the runner's command line names: the repository (its transcripts and
+// sources), the built site, and whatever else a runner's cases read.
+export const given = { root: null, transcripts: null, site: null };
+
+// A runner's command line: --root REPOSITORY, and then either --list (every
+// case's name, a line each) or the options its cases read and the name of
+// one case to run. `caseSets(programs, options)` gives the runner's groups of
+// cases by name; the programs are the ones with transcripts. A name that is
+// no case fails, and so does a name two cases share (the one would hide the
+// other).
+export async function runFromCommandLine(moreOptions, caseSets) {
+  const { values: options, positionals } = parseArgs({
+    options: {
+      root: { type: 'string' }, site: { type: 'string' }, shown: { type: 'string' }, list: { type: 'boolean' },
+      ...moreOptions,
+    },
+    allowPositionals: true,
+  });
+  if (!options.root) fail('--root REPOSITORY is needed');
+  given.root = path.resolve(options.root);
+  given.transcripts = path.join(given.root, 'tests', 'transcripts');
+  given.site = options.site && path.resolve(options.site);
+  const cases = {};
+  for (const set of caseSets(programNames(), options)) {
+    for (const [name, run] of Object.entries(set)) {
+      if (Object.hasOwn(cases, name)) fail(`two cases are named ${name}`);
+      cases[name] = run;
+    }
+  }
+  if (options.list) {
+    for (const name of Object.keys(cases)) console.log(name);
+    return;
+  }
+  if (positionals.length !== 1) fail(`one case to run, not ${positionals.length}`);
+  const [name] = positionals;
+  if (!Object.hasOwn(cases, name)) fail(`no such case: ${name}; known: ${Object.keys(cases).join(', ')}`);
+  useMarkerProgram(options.shown);
+  await cases[name]();
+  console.log(`passed: ${name}`);
+}
+
+function fail(message) {
+  console.error(message);
+  process.exit(2);
+}
+
+// The programs that have transcripts, which are the programs of the site.
+export const programNames = () => fs.readdirSync(given.transcripts).sort();
+
+// --- transcripts
+
+export const transcript = (program, name) => readTranscript(given.transcripts, program, name);
+
+// Every transcript of the program that waits 2 s or less in all; a program
+// whose every transcript waits longer is held to its shortest one.
+export function quickTranscripts(program) {
+  const all = transcriptsOf(given.transcripts, program);
+  const quick = all.filter((t) => waitedIn(t.output) <= 2000);
+  if (quick.length > 0) return quick;
+  return [quickestTranscript(given.transcripts, program)];
+}
+
+// What "pause" writes before it waits, as the page shows it.
+let pause = null;
+export const pauseText = () => (pause ??= shown('[[pause]]').replace(/\n$/, ''));
+
+// --- the browser
+
+export const desktop = { viewport: { width: 1280, height: 900 } };
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// Every error a page of the context writes to its console, and every
+// exception it leaves uncaught.
+function consoleErrors(context) {
+  const errors = [];
+  context.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
+  context.on('weberror', (error) => errors.push(String(error.error())));
+  return errors;
+}
+
+// Runs `test(context)` in a browser of its own (a context of its own profile,
+// with `options` such as its screen), the page's clock at the scripted
+// console's second: an error in the browser's console, but the expected
+// ones, fails the case.
+export async function withContext(options, test, expectedErrors = null) {
+  const { context, close } = await launchContext(options);
+  const errors = consoleErrors(context);
+  try {
+    await context.clock.setFixedTime(scriptedClock);
+    await test(context);
+    assert.deepEqual(errors.filter((e) => !expectedErrors?.test(e)), [], 'the browser console reported errors');
+  } finally {
+    await close();
+  }
+}
+
+// Serves FOLDER anew on 127.0.0.1 while `test({ server, url })` runs.
+export async function withServer(folder, test) {
+  const served = await serve(folder, 0);
+  try {
+    return await test(served);
+  } finally {
+    served.server.close();
+  }
+}
+
+// Runs `test(context, url)` against the built site in a browser of its own.
+export const withBrowser = (test, device = desktop, expectedErrors = null) =>
+  withServer(given.site, ({ url }) => withContext(device, (context) => test(context, url), expectedErrors));
+
+export async function openProgram(context, url, name, address = `#${name}`) {
+  const page = await context.newPage();
+  await page.goto(url + address);
+  await page.waitForFunction((n) => window.consoleRecord?.program === n, name);
+  return page;
+}
+
+// The terminal's lines once it has drawn everything written to it so far: it
+// parses what it is given a frame later, so a line written just now (the
+// notice at a program's end, an echoed answer) is on its screen only then.
+export async function screenLines(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const terminal = window.consoleRecord.terminal;
+    terminal.write('', () => {
+      const buffer = terminal.buffer.active;
+      const lines = [];
+      for (let y = 0; y < buffer.length; y++) lines.push(buffer.getLine(y).translateToString(true));
+      resolve(lines);
+    });
+  }));
+}
+
+// The address of one of the site's files, PATH as the sources name it: the
+// finished site adds the content's hash to the name (anyof.wasm is served as
+// anyof.1223caa785b1.wasm).
+export function siteFileAddress(file) {
+  const dot = file.lastIndexOf('.');
+  const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  return new RegExp(`/${escaped(file.slice(0, dot))}(\\.[0-9a-f]{12})?${escaped(file.slice(dot))}$`);
+}
