@@ -65,12 +65,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string marker = transcript.substr(start + open.size(), end - start - open.size());
+        // Every command but the pause shows nothing, a refused one too: it is
+        // known all the same.
         console::Command command = console::parseCommand(marker);
-        if (command.kind == console::Command::pause) {
+        if (command.kind == console::Command::Kind::pause) {
             shown += pause;
         } else if (startsWith(marker, console::markers::codePage)) {
             cp1251 = codePages && marker == std::string(console::markers::codePage) + " 1251";
-        } else if (command.kind == console::Command::unknown &&
+        } else if (command.kind == console::Command::Kind::unknown &&
                    !startsWith(marker, console::markers::locale) &&
                    !startsWith(marker, console::markers::wait)) {
             std::cerr << "transcript_shown: unknown marker " << open << marker << close

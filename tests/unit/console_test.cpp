@@ -55,12 +55,21 @@ TEST(TerminalSequences, GiveEachCommandItsEffect) {
         {"color 0f", terminal("xterm"), "\033[97;40m"},
         {"color 0G", terminal("xterm"), ""},
         {"color F", terminal("xterm"), ""},
+        // Refused as the Windows interpreter refuses it: the text would vanish.
+        {"color 77", terminal("xterm"), ""},
+        {"color aA", terminal("xterm"), ""},
         {"color FA", terminal("xterm", 80, true), ""},
         {"cls", terminal("xterm", 80, true), "\033[H\033[2J\033[3J"},
         {"mode 200", terminal("xterm", 80), "\033[8;;200t"},
         {"mode 200", terminal("xterm", 0), "\033[8;;200t"},
         {"mode 200", terminal("xterm", 200), ""},
         {"mode 200", terminal("xterm", 240), ""},
+        {"mode 500", terminal("xterm", 0), "\033[8;;500t"},
+        // A width the page cannot show is asked of no terminal either.
+        {"mode 1000", terminal("xterm", 80), ""},
+        {"mode 1000", terminal("xterm", 0), ""},
+        {"mode 200x", terminal("xterm", 80), ""},
+        {"mode 19", terminal("xterm", 0), ""},
         {"pause", terminal("xterm"), ""},
         {"del *", terminal("xterm"), ""},
         // Nothing reaches a file, a pipe or a terminal that cannot take it.
