@@ -26,10 +26,8 @@ Shown shownInPlaceOfMarkers(const std::string& transcript, const std::string& pa
         shown.text += cp1251 ? cp1251FromUtf8(text) : text;
         if (start == std::string::npos) break;
         std::string::size_type end = transcript.find(close, start + open.size());
-        if (end == std::string::npos) {
-            shown.error = "a marker without its end at byte " + std::to_string(start);
-            return shown;
-        }
+        if (end == std::string::npos)
+            return {"", "a marker without its end at byte " + std::to_string(start)};
         std::string marker = transcript.substr(start + open.size(), end - start - open.size());
         // Every command but the pause shows nothing, a refused one too: it is
         // known all the same.
@@ -40,9 +38,8 @@ Shown shownInPlaceOfMarkers(const std::string& transcript, const std::string& pa
             cp1251 = codePages && marker == std::string(markers::codePage) + " 1251";
         } else if (command.kind == Command::Kind::unknown && !startsWith(marker, markers::locale) &&
                    !startsWith(marker, markers::wait)) {
-            shown.error =
-                "unknown marker " + open + marker + close + " at byte " + std::to_string(start);
-            return shown;
+            return {"", "unknown marker " + open + marker + close + " at byte " +
+                            std::to_string(start)};
         }
         at = end + close.size();
     }

@@ -10,7 +10,7 @@
 namespace console {
 
 struct Shown {
-    std::string text;   // what the real run shows
+    std::string text;   // what the real run shows; empty with an error
     std::string error;  // why the transcript cannot be read; empty when it can
 };
 
