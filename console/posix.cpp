@@ -230,7 +230,7 @@ void pause() {
 void system(const char* line) {
     ensureOutput();
     Command command = parseCommand(line);
-    if (command.kind == Command::pause) {
+    if (command.kind == Command::Kind::pause) {
         pause();
         return;
     }
@@ -238,16 +238,16 @@ void system(const char* line) {
     std::string sequence = controlSequence(command, terminal);
     if (sequence.empty()) return;
     guardTerminal();
-    if (command.kind == Command::color) {
+    if (command.kind == Command::Kind::color) {
         colours.keep(sequence);
         coloured = 1;
-    } else if (command.kind == Command::title) {
+    } else if (command.kind == Command::Kind::title) {
         title.keep(sequence);
         if (!titled) {
             titled = 1;
             sequence = pushTitle + sequence;
         }
-    } else if (command.kind == Command::mode && !widened && terminal.columns > 0) {
+    } else if (command.kind == Command::Kind::mode && !widened && terminal.columns > 0) {
         // The width found at the start is the one asked for again at the end;
         // an unknown width cannot be.
         widthAskedFor.keep(sequence);

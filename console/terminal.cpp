@@ -1,6 +1,6 @@
 #include "terminal.h"
 
-#include <cstdlib>
+#include <string>
 
 namespace console {
 
@@ -17,18 +17,7 @@ int ansiColour(int index) {
     return swapped[index & 7];
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-std::string colourSequence(const std::string& digits) {
-    if (digits.size() != 2) return "";
-    int background = hexDigit(digits[0]);
-    int foreground = hexDigit(digits[1]);
-    if (background < 0 || foreground < 0) return "";
+std::string colourSequence(int background, int foreground) {
     int fg = (foreground & 8 ? 90 : 30) + ansiColour(foreground);
     int bg = (background & 8 ? 100 : 40) + ansiColour(background);
     return "\033[" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
@@ -52,17 +41,15 @@ bool understandsControl(const Terminal& terminal) {
 std::string controlSequence(const Command& command, const Terminal& terminal) {
     if (!understandsControl(terminal)) return "";
     switch (command.kind) {
-        case Command::cls:
+        case Command::Kind::cls:
             return "\033[H\033[2J\033[3J";
-        case Command::title:
-            return titleSequence(command.argument);
-        case Command::color:
-            return terminal.noColor ? "" : colourSequence(command.argument);
-        case Command::mode: {
-            int wanted = std::atoi(command.argument.c_str());
-            if (wanted <= 0 || (terminal.columns > 0 && terminal.columns >= wanted)) return "";
-            return widthSequence(wanted);
-        }
+        case Command::Kind::title:
+            return titleSequence(command.title);
+        case Command::Kind::color:
+            return terminal.noColor ? "" : colourSequence(command.background, command.foreground);
+        case Command::Kind::mode:
+            if (terminal.columns > 0 && terminal.columns >= command.columns) return "";
+            return widthSequence(command.columns);
         default:
             return "";
     }

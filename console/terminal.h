@@ -20,10 +20,10 @@ struct Terminal {
 // understands them, so output in a file or a pipe stays plain text.
 bool understandsControl(const Terminal& terminal);
 
-// The control sequence that gives `command` its effect on `terminal`: "cls",
-// "title " + text, "color " + two hex digits, "mode 200". Empty where there is
-// nothing to write: not a terminal, a pause or an unknown command, colour
-// refused by NO_COLOR, a terminal already wide enough.
+// The control sequence that gives `command` its effect on `terminal`: a clear
+// screen, a title, colours, a width. Empty where there is nothing to write: not
+// a terminal, a pause, a refused or unknown command, colour turned off by
+// NO_COLOR, a terminal already wide enough.
 std::string controlSequence(const Command& command, const Terminal& terminal);
 
 // Asks the terminal for a width of `columns` (xterm's resize request; the rows

@@ -15,6 +15,7 @@
 #include <streambuf>
 #include <string>
 
+#include "commands.h"
 #include "console.h"
 #include "markers.h"
 
@@ -45,8 +46,24 @@ EM_ASYNC_JS(void, webSleep, (unsigned milliseconds), {
     await Module.webConsole.sleep(milliseconds);
 });
 
-EM_JS(void, webCommand, (const char* name, const char* argument), {
-    Module.webConsole.command(UTF8ToString(name), UTF8ToString(argument));
+// The commands' effects, with their values parsed here as for every other
+// backend: a refused or unknown command never reaches the page.
+EM_JS(void, webClear, (), {
+    Module.webConsole.clear();
+});
+
+EM_JS(void, webTitle, (const char* text), {
+    Module.webConsole.title(UTF8ToString(text));
+});
+
+// Console palette indices 0 to 15, never equal.
+EM_JS(void, webColour, (int background, int foreground), {
+    Module.webConsole.colour(background, foreground);
+});
+
+// From 20 to 500.
+EM_JS(void, webColumns, (int count), {
+    Module.webConsole.columns(count);
 });
 // clang-format on
 
@@ -117,17 +134,29 @@ void pause() {
 
 }  // namespace
 
-void system(const char* command) {
+void system(const char* line) {
     std::cout.flush();
-    std::string line(command);
-    if (line == "pause") {
-        pause();
-        return;
+    Command command = parseCommand(line);
+    switch (command.kind) {
+        case Command::Kind::pause:
+            pause();
+            break;
+        case Command::Kind::cls:
+            webClear();
+            break;
+        case Command::Kind::title:
+            webTitle(command.title.c_str());
+            break;
+        case Command::Kind::color:
+            webColour(command.background, command.foreground);
+            break;
+        case Command::Kind::mode:
+            webColumns(command.columns);
+            break;
+        case Command::Kind::refused:
+        case Command::Kind::unknown:
+            break;
     }
-    std::string::size_type space = line.find(' ');
-    std::string name = line.substr(0, space);
-    std::string argument = space == std::string::npos ? "" : line.substr(space + 1);
-    webCommand(name.c_str(), argument.c_str());
 }
 
 // The page's terminal reads UTF-8, the encoding of the program's texts, so

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "commands.h"
 #include "console.h"
 #include "cp1251.h"
 #include "streams.h"
@@ -18,12 +19,17 @@ namespace {
 bool writingCp1251 = false;
 }
 
-void system(const char* command) {
+// Only a command the other backends act on reaches the interpreter, so a
+// program does the same everywhere: "mode 1000" or an unknown line does
+// nothing here either, as "color 77" does nothing in the interpreter itself.
+void system(const char* line) {
     ensureOutput();
+    Command command = parseCommand(line);
+    if (command.kind == Command::Kind::refused || command.kind == Command::Kind::unknown) return;
     // The interpreter reads its command line in the system's code page; with
     // 1251 selected, a title in Cyrillic must reach it in 1251 too.
-    std::string line = writingCp1251 ? cp1251FromUtf8(command) : std::string(command);
-    std::system(line.c_str());
+    std::string given = writingCp1251 ? cp1251FromUtf8(line) : std::string(line);
+    std::system(given.c_str());
 }
 
 // The texts are UTF-8 in the source; with 1251 selected, everything written to

@@ -8,35 +8,36 @@
 // off after each of its bytes, and the rest of the budget goes to random input
 // from a table of generators. A failing input is saved to a file and named.
 //
-//   fuzz_driver --bin DIR --regressions DIR --failures DIR [--seconds N]
-//               [--seed N] [--timeout SECONDS]
-#include <fcntl.h>
-#include <poll.h>
+// The programs are those named on the command line, one --program each; each
+// must have its entry in the table below (a valid session and its answers),
+// and an entry whose program is not named is left unused. Running a program
+// is child.cpp's part, making random input generators.cpp's.
+//
+//   fuzz_driver --bin DIR --regressions DIR --failures DIR --program NAME...
+//               [--seconds N] [--seed N] [--timeout SECONDS]
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <random>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "child.h"
+#include "generators.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Rng = std::mt19937_64;
 
 // What a program may write: a page of text whatever it is given, and a few
 // kilobytes more per byte typed. A legitimate series of 100 lottery numbers
@@ -44,173 +45,58 @@ using Rng = std::mt19937_64;
 // runs away on a closed or unreadable input writes without bound.
 const size_t baseOutput = 64 * 1024;
 const size_t outputPerInputByte = 4 * 1024;
-const size_t keptErrorBytes = 64 * 1024;
 const char escape = '\x1b';
-const size_t megabyte = 1024 * 1024;
 const int maxReportedFailures = 5;
 
-struct Program {
-    const char* name;
+// What the driver knows of a program.
+struct FuzzData {
     // Its real build never waits when its input is not a terminal, so it can
     // run here: lottoplay and spanfind sleep between their lines.
     bool realRuns;
     // How often one typed byte may come back in the output: wordpairs prints
     // each word as typed in every pair it belongs to, at most 20.
     int echoes;
-    // A complete, valid dialogue, to be cut off after each of its bytes.
-    const char* session;
-    // Valid answers and short runs of them, to reach the deep paths.
-    std::vector<const char*> answers;
+    Dialogue dialogue;
 };
 
-const Program programs[] = {
-    {"anyof", true, 0, "12\ny\n0\ny\n25\nn\n", {"10", "15", "25", "1", "0", "-1", "y", "y", "n"}},
-    {"bothof", true, 0, "10\ny\n25\nn\n", {"10", "15", "25", "1", "0", "26", "y", "y", "n"}},
-    {"onlyof", true, 0, "15\ny\n1\nn\n", {"10", "15", "25", "1", "0", "-7", "y", "y", "n"}},
-    {"lackof", true, 0, "10\ny\n25\nn\n", {"10", "15", "25", "1", "0", "24", "y", "y", "n"}},
-    {"uniquedraw", true, 0, "20\n500\n", {"10", "255", "1000", "2550", "20", "120", "-5", "5000"}},
+const std::map<std::string, FuzzData> fuzzData = {
+    {"anyof",
+     {true, 0, {"12\ny\n0\ny\n25\nn\n", {"10", "15", "25", "1", "0", "-1", "y", "y", "n"}}}},
+    {"bothof", {true, 0, {"10\ny\n25\nn\n", {"10", "15", "25", "1", "0", "26", "y", "y", "n"}}}},
+    {"onlyof", {true, 0, {"15\ny\n1\nn\n", {"10", "15", "25", "1", "0", "-7", "y", "y", "n"}}}},
+    {"lackof", {true, 0, {"10\ny\n25\nn\n", {"10", "15", "25", "1", "0", "24", "y", "y", "n"}}}},
+    {"uniquedraw",
+     {true, 0, {"20\n500\n", {"10", "255", "1000", "2550", "20", "120", "-5", "5000"}}}},
     {"wordpairs",
-     true,
-     20,
-     "2\nA\nB\n3\n1\n2\n3\ny\n0\n1\nx\nn\n",
-     {"2 A B", "3 1 2 3", "0", "-4", "1 x", "20 a b c d e f g h i j k l m n o p q r s t", "21",
-      "дума", "y", "y", "n"}},
+     {true,
+      20,
+      {"2\nA\nB\n3\n1\n2\n3\ny\n0\n1\nx\nn\n",
+       {"2 A B", "3 1 2 3", "0", "-4", "1 x", "20 a b c d e f g h i j k l m n o p q r s t", "21",
+        "дума", "y", "y", "n"}}}},
     {"headcount",
-     true,
-     0,
-     "120\n60\n50\n13\ny\n10\n8\n7\n1\nn\n",
-     {"120", "60", "50", "13", "0", "-7", "121", "y", "y", "n"}},
-    {"spanfind", false, 0, "", {"y", "1"}},
+     {true,
+      0,
+      {"120\n60\n50\n13\ny\n10\n8\n7\n1\nn\n",
+       {"120", "60", "50", "13", "0", "-7", "121", "y", "y", "n"}}}},
+    {"spanfind", {false, 0, {"", {"y", "1"}}}},
     {"primemarks",
-     true,
-     0,
-     "2\n961\n1021\n0\n-1\n",
-     {"2", "961", "1021", "1023", "0", "1", "500", "1024", "-2", "-1"}},
+     {true,
+      0,
+      {"2\n961\n1021\n0\n-1\n",
+       {"2", "961", "1021", "1023", "0", "1", "500", "1024", "-2", "-1"}}}},
     {"lottoplay",
-     false,
-     0,
-     "1\n5\n2\n3\n1\n100\n2\n3\n4\n",
-     {"1 100", "1 100", "1 5", "1 1", "2", "3", "2", "3", "0", "5", "101", "4"}},
+     {false,
+      0,
+      {"1\n5\n2\n3\n1\n100\n2\n3\n4\n",
+       {"1 100", "1 100", "1 5", "1 1", "2", "3", "2", "3", "0", "5", "101", "4"}}}},
 };
 
-// ---------------------------------------------------------------- running
-
-struct Outcome {
-    int status = -1;  // exit status, or -1 when ended by a signal
-    int signal = 0;
-    bool timedOut = false;
-    bool outputRunaway = false;
-    size_t outputBytes = 0;
-    std::string output;  // kept up to the bound
-    std::string errors;  // kept up to keptErrorBytes
+// A program named on the command line, with its data and how often it ran.
+struct Program {
+    std::string name;
+    const FuzzData* data;
+    long runs = 0;
 };
-
-// The input goes through a file rather than a pipe, so that a program that
-// reads it all meets a true end of input, and a megabyte needs no writer.
-int inputFile = -1;
-
-void writeInput(const std::string& input) {
-    if (::ftruncate(inputFile, 0) != 0 || ::lseek(inputFile, 0, SEEK_SET) != 0) {
-        std::perror("fuzz_driver: input file");
-        std::exit(2);
-    }
-    size_t done = 0;
-    while (done < input.size()) {
-        ssize_t n = ::write(inputFile, input.data() + done, input.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            std::perror("fuzz_driver: input file");
-            std::exit(2);
-        }
-        done += static_cast<size_t>(n);
-    }
-    ::lseek(inputFile, 0, SEEK_SET);
-}
-
-[[noreturn]] void startChild(const std::string& path, int out, int err) {
-    // A group of its own, so that the time bound ends whatever it started too.
-    ::setpgid(0, 0);
-    ::dup2(inputFile, STDIN_FILENO);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
-    // A terminal type that understands control sequences: only the pipe itself
-    // may keep them out of the output.
-    ::setenv("TERM", "xterm-256color", 1);
-    ::unsetenv("NO_COLOR");
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-    ::execv(path.c_str(), argv);
-    std::_Exit(127);
-}
-
-// Runs `path` on `input`; kills it when it outlives `seconds` or writes more
-// than `outputLimit` bytes.
-Outcome run(const std::string& path, const std::string& input, double seconds, size_t outputLimit) {
-    writeInput(input);
-    int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
-        std::perror("fuzz_driver: pipe");
-        std::exit(2);
-    }
-    pid_t pid = ::fork();
-    if (pid < 0) {
-        std::perror("fuzz_driver: fork");
-        std::exit(2);
-    }
-    if (pid == 0) startChild(path, out[1], err[1]);
-    ::setpgid(pid, pid);  // also here, so that no kill can come before it
-    ::close(out[1]);
-    ::close(err[1]);
-
-    Outcome outcome;
-    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    bool killed = false;
-    auto stop = [&](bool& why) {
-        why = true;
-        if (!killed) ::kill(-pid, SIGKILL);
-        killed = true;
-    };
-    struct pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    int open = 2;
-    char buffer[65536];
-    while (open > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 && !killed) stop(outcome.timedOut);
-        int ready = ::poll(fds, 2, killed ? 1000 : static_cast<int>(left.count()) + 1);
-        if (ready < 0 && errno == EINTR) continue;
-        for (int i = 0; i < 2; i++) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                open--;
-                continue;
-            }
-            size_t size = static_cast<size_t>(n);
-            if (i == 0) {
-                outcome.outputBytes += size;
-                if (outcome.output.size() < outputLimit)
-                    outcome.output.append(buffer,
-                                          std::min(size, outputLimit - outcome.output.size()));
-                if (outcome.outputBytes > outputLimit && !killed) stop(outcome.outputRunaway);
-            } else if (outcome.errors.size() < keptErrorBytes) {
-                outcome.errors.append(buffer,
-                                      std::min(size, keptErrorBytes - outcome.errors.size()));
-            }
-        }
-    }
-    // Both pipes are closed; a program that lingers after that still has to
-    // end within its time.
-    int wstatus = 0;
-    while (::waitpid(pid, &wstatus, WNOHANG) == 0) {
-        if (Clock::now() >= deadline && !killed) stop(outcome.timedOut);
-        ::usleep(1000);
-    }
-    if (WIFEXITED(wstatus)) outcome.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus)) outcome.signal = WTERMSIG(wstatus);
-    return outcome;
-}
 
 // ---------------------------------------------------------------- checking
 
@@ -221,12 +107,13 @@ struct Settings {
     double seconds = 0;
     double timeout = 10;
     unsigned long long seed = 0;
+    std::vector<std::string> programs;
 };
 
 Settings settings;
 int failuresFound = 0;
 long executions = 0;
-long runsOf[std::size(programs)] = {};
+std::vector<Program> programs;
 
 size_t count(const std::string& text, char c) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), c));
@@ -247,7 +134,7 @@ std::string fault(const Program& program, const std::string& input, const Outcom
     else if (!outcome.errors.empty())
         why << "wrote to standard error";
     else if (count(outcome.output, escape) >
-             count(input, escape) * static_cast<size_t>(program.echoes))
+             count(input, escape) * static_cast<size_t>(program.data->echoes))
         why << "wrote an escape byte to a pipe";
     return why.str();
 }
@@ -261,13 +148,13 @@ std::string saveInput(const std::string& binary, const std::string& input) {
 }
 
 // Runs one input and reports a failure; returns whether the run ended well.
-bool check(const Program& program, bool real, const std::string& input, const char* source) {
-    std::string binary = std::string(program.name) + (real ? "" : "_scripted");
+bool check(Program& program, bool real, const std::string& input, const char* source) {
+    std::string binary = program.name + (real ? "" : "_scripted");
     std::string path = settings.bin + "/" + binary;
     Outcome outcome =
         run(path, input, settings.timeout, baseOutput + outputPerInputByte * input.size());
     executions++;
-    runsOf[&program - programs]++;
+    program.runs++;
     std::string why = fault(program, input, outcome);
     if (why.empty()) return true;
 
@@ -284,8 +171,8 @@ bool check(const Program& program, bool real, const std::string& input, const ch
     return false;
 }
 
-const Program* findProgram(const std::string& name) {
-    for (const Program& program : programs)
+Program* findProgram(const std::string& name) {
+    for (Program& program : programs)
         if (name == program.name) return &program;
     return nullptr;
 }
@@ -305,16 +192,17 @@ void replayRegressions() {
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
         std::string name = file.parent_path().filename().string();
-        const Program* program = findProgram(name);
+        Program* program = findProgram(name);
         if (!program) {
-            std::cout << "FAIL " << file.string() << ": no program is called " << name << "\n";
+            std::cout << "FAIL " << file.string() << ": no program called " << name
+                      << " is given (--program)\n";
             failuresFound++;
             continue;
         }
         std::string input = readFile(file);
         std::string source = "regression " + file.filename().string();
         check(*program, false, input, source.c_str());
-        if (program->realRuns) check(*program, true, input, source.c_str());
+        if (program->data->realRuns) check(*program, true, input, source.c_str());
     }
     std::cout << "replayed " << files.size() << " regression inputs\n";
 }
@@ -322,260 +210,11 @@ void replayRegressions() {
 // A session ended after each of its bytes meets the end of input at every
 // prompt, in the middle of every answer too.
 void cutOffSessions() {
-    for (const Program& program : programs) {
-        std::string session = program.session;
+    for (Program& program : programs) {
+        const std::string& session = program.data->dialogue.session;
         for (size_t length = 0; length <= session.size(); length++)
             check(program, false, session.substr(0, length), "cut-off session");
     }
-}
-
-// ---------------------------------------------------------------- generating
-
-size_t below(Rng& rng, size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
-
-bool chance(Rng& rng, int percent) { return below(rng, 100) < static_cast<size_t>(percent); }
-
-template <typename T, size_t N>
-const T& pick(Rng& rng, const T (&table)[N]) {
-    return table[below(rng, N)];
-}
-
-const char* const limitNumbers[] = {"2147483647",
-                                    "2147483648",
-                                    "-2147483648",
-                                    "-2147483649",
-                                    "4294967295",
-                                    "4294967296",
-                                    "9223372036854775807",
-                                    "9223372036854775808",
-                                    "-9223372036854775809",
-                                    "99999999999999999999999999999999",
-                                    "-0",
-                                    "+0",
-                                    "+2147483647",
-                                    "000000000000000000000000012",
-                                    "0x7fffffff",
-                                    "1e9",
-                                    "2.5",
-                                    "12abc",
-                                    "-",
-                                    "+",
-                                    "--5",
-                                    "١٢",
-                                    "１２"};
-
-const char* const whitespace[] = {" ", "\n", "\t", "\r\n", "  ", "\n\n", "\v", "\f", " \n "};
-
-const char* const controlTokens[] = {"\x1b",
-                                     "\x1b[2J",
-                                     "\x1b]0;title\x07",
-                                     "\x1b[31m",
-                                     "\x7f",
-                                     "\x04",
-                                     "\x1a",
-                                     "\r",
-                                     "\x1b\x1b\x1b",
-                                     "\x9b"
-                                     "31m"};
-
-// Byte strings that contain a NUL cannot be C strings; these are built here.
-std::string controlToken(Rng& rng) {
-    switch (below(rng, 4)) {
-        case 0:
-            return std::string(1, '\0');
-        case 1:
-            return std::string("1\0", 2);
-        case 2:
-            return std::string("y\0n", 3);
-        default:
-            return pick(rng, controlTokens);
-    }
-}
-
-std::string letters(Rng& rng, size_t length) {
-    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string word;
-    for (size_t i = 0; i < length; i++) word += alphabet[below(rng, sizeof alphabet - 1)];
-    return word;
-}
-
-std::string cyrillic(Rng& rng, size_t length) {
-    static const char* const alphabet[] = {"а", "б", "в", "г", "д", "ж", "з", "я",
-                                           "ъ", "щ", "ю", "Ж", "Щ", "Я", "ь", "й"};
-    std::string word;
-    for (size_t i = 0; i < length; i++) word += pick(rng, alphabet);
-    return word;
-}
-
-// Around the longest word a slot takes: 25 characters, one byte or two each,
-// or four for characters outside the Basic Multilingual Plane.
-std::string longWord(Rng& rng) {
-    size_t length = 24 + below(rng, 4);
-    switch (below(rng, 3)) {
-        case 0:
-            return letters(rng, length);
-        case 1:
-            return cyrillic(rng, length);
-        default: {
-            std::string word;
-            for (size_t i = 0; i < length; i++) word += "\xF0\x9F\x98\x80";
-            return word;
-        }
-    }
-}
-
-std::string invalidUtf8(Rng& rng) {
-    static const char* const broken[] = {
-        "\xC0\xAF", "\xE2\x82", "\xF4\x90\x80\x80", "\xED\xA0\x80",
-        "\xFF\xFE", "\xC3",     "\xE0\x80\xAF",     "\xF8\x88\x80\x80\x80"};
-    switch (below(rng, 3)) {
-        case 0:
-            return pick(rng, broken);
-        case 1:
-            return std::string(24 + below(rng, 200), '\x80');  // continuation bytes only
-        default: {
-            std::string word;
-            for (size_t i = 1 + below(rng, 30); i > 0; i--)
-                word += static_cast<char>(0x80 + below(rng, 0x80));
-            return word;
-        }
-    }
-}
-
-std::string hostileToken(Rng& rng) {
-    switch (below(rng, 6)) {
-        case 0:
-            return pick(rng, limitNumbers);
-        case 1:
-            return letters(rng, 1 + below(rng, 12));
-        case 2:
-            return longWord(rng);
-        case 3:
-            return invalidUtf8(rng);
-        case 4:
-            return controlToken(rng);
-        default:
-            return std::to_string(static_cast<long long>(below(rng, 4000)) - 2000);
-    }
-}
-
-// The session of `program` up to a random answer, then `middle` on a line of
-// its own, then the rest: hostile text at any one prompt.
-std::string splice(Rng& rng, const Program& program, const std::string& middle) {
-    std::string session = program.session;
-    std::vector<size_t> breaks = {0};
-    for (size_t i = 0; i < session.size(); i++)
-        if (session[i] == '\n') breaks.push_back(i + 1);
-    size_t at = breaks[below(rng, breaks.size())];
-    return session.substr(0, at) + middle + "\n" + session.substr(at);
-}
-
-std::string tokens(Rng& rng, size_t n, std::string (*token)(Rng&)) {
-    std::string text;
-    for (size_t i = 0; i < n; i++) text += token(rng) + pick(rng, whitespace);
-    return text;
-}
-
-std::string limitToken(Rng& rng) { return pick(rng, limitNumbers); }
-std::string letterToken(Rng& rng) { return letters(rng, 1 + below(rng, 12)); }
-
-std::string genLimits(Rng& rng, const Program& p) {
-    return splice(rng, p, tokens(rng, 1 + below(rng, 8), limitToken));
-}
-
-std::string genLetters(Rng& rng, const Program& p) {
-    return splice(rng, p, tokens(rng, 1 + below(rng, 8), letterToken));
-}
-
-std::string genEmpty(Rng& rng, const Program&) {
-    static const char* const nothing[] = {"", " ", "\n", "\n\n\n", "\t \r\n", "\v\f"};
-    return pick(rng, nothing);
-}
-
-std::string genCutOff(Rng& rng, const Program& p) {
-    std::string session = p.session;
-    return session.substr(0, below(rng, session.size() + 1));
-}
-
-// One line of a megabyte: digits, letters, Cyrillic, escapes or any bytes but
-// the line break.
-std::string genMegabyteLine(Rng& rng, const Program& p) {
-    std::string line;
-    switch (below(rng, 5)) {
-        case 0:
-            line.assign(megabyte, '7');
-            break;
-        case 1:
-            line.assign(megabyte, 'x');
-            break;
-        case 2:
-            for (line = "я"; line.size() < megabyte;) line += line;
-            break;
-        case 3:
-            line.assign(megabyte, escape);
-            break;
-        default:
-            line.resize(megabyte);
-            for (char& c : line) c = static_cast<char>(below(rng, 256));
-            std::replace(line.begin(), line.end(), '\n', ' ');
-    }
-    return splice(rng, p, line);
-}
-
-std::string genLongWords(Rng& rng, const Program& p) {
-    return splice(rng, p, tokens(rng, 1 + below(rng, 45), longWord));
-}
-
-std::string genInvalidUtf8(Rng& rng, const Program& p) {
-    return splice(rng, p, tokens(rng, 1 + below(rng, 10), invalidUtf8));
-}
-
-std::string genControl(Rng& rng, const Program& p) {
-    return splice(rng, p, tokens(rng, 1 + below(rng, 10), controlToken));
-}
-
-std::string genByteSoup(Rng& rng, const Program&) {
-    std::string soup(below(rng, 4097), '\0');
-    for (char& c : soup) c = static_cast<char>(below(rng, 256));
-    return soup;
-}
-
-// Mostly valid answers, so that the dialogue goes deep (a lottery menu with
-// several series of 100, wordpairs with full sets), with hostile tokens among
-// them.
-std::string genTokenSoup(Rng& rng, const Program& p) {
-    std::string text;
-    for (size_t n = 1 + below(rng, 300); n > 0; n--) {
-        text += chance(rng, 75) ? std::string(p.answers[below(rng, p.answers.size())])
-                                : hostileToken(rng);
-        text += pick(rng, whitespace);
-    }
-    return text;
-}
-
-struct Generator {
-    const char* name;
-    int weight;  // a megabyte costs a hundred small inputs
-    std::string (*make)(Rng&, const Program&);
-};
-
-const Generator generators[] = {
-    {"32-bit limits", 10, genLimits},      {"letters", 6, genLetters},
-    {"empty input", 2, genEmpty},          {"cut-off session", 6, genCutOff},
-    {"megabyte line", 1, genMegabyteLine}, {"long words", 8, genLongWords},
-    {"invalid UTF-8", 8, genInvalidUtf8},  {"NUL and escape bytes", 8, genControl},
-    {"byte soup", 10, genByteSoup},        {"token soup", 25, genTokenSoup},
-};
-
-const Generator& pickGenerator(Rng& rng) {
-    int total = 0;
-    for (const Generator& g : generators) total += g.weight;
-    int at = static_cast<int>(below(rng, static_cast<size_t>(total)));
-    for (const Generator& g : generators) {
-        if (at < g.weight) return g;
-        at -= g.weight;
-    }
-    return generators[0];
 }
 
 // Random inputs for every program in turn until the budget is spent; one
@@ -584,10 +223,10 @@ void fuzz(Clock::time_point start) {
     Rng rng(settings.seed);
     auto budget = std::chrono::duration<double>(settings.seconds);
     for (size_t turn = 0; Clock::now() - start < budget; turn++) {
-        const Program& program = programs[turn % std::size(programs)];
+        Program& program = programs[turn % programs.size()];
         const Generator& generator = pickGenerator(rng);
-        bool real = program.realRuns && chance(rng, 25);
-        check(program, real, generator.make(rng, program), generator.name);
+        bool real = program.data->realRuns && chance(rng, 25);
+        check(program, real, generator.make(rng, program.data->dialogue), generator.name);
         if (failuresFound >= maxReportedFailures) return;
     }
 }
@@ -595,8 +234,8 @@ void fuzz(Clock::time_point start) {
 // ---------------------------------------------------------------- main
 
 [[noreturn]] void usage() {
-    std::cerr << "usage: fuzz_driver --bin DIR --regressions DIR --failures DIR [--seconds N]"
-                 " [--seed N] [--timeout SECONDS]\n";
+    std::cerr << "usage: fuzz_driver --bin DIR --regressions DIR --failures DIR"
+                 " --program NAME... [--seconds N] [--seed N] [--timeout SECONDS]\n";
     std::exit(2);
 }
 
@@ -620,25 +259,36 @@ Settings parse(int argc, char** argv) {
             s.seed = std::stoull(value);
         else if (option == "--timeout")
             s.timeout = std::stod(value);
+        else if (option == "--program")
+            s.programs.push_back(value);
         else
             usage();
     }
-    if (s.bin.empty() || s.regressions.empty() || s.failures.empty()) usage();
+    if (s.bin.empty() || s.regressions.empty() || s.failures.empty() || s.programs.empty()) usage();
     return s;
+}
+
+// Each program named, with its entry of the table; a program without one
+// ends the driver at once, before any run.
+std::vector<Program> namedPrograms(const std::vector<std::string>& names) {
+    std::vector<Program> named;
+    for (const std::string& name : names) {
+        auto entry = fuzzData.find(name);
+        if (entry == fuzzData.end()) {
+            std::cerr << "fuzz_driver: no fuzz data for " << name << "\n";
+            std::exit(2);
+        }
+        named.push_back({name, &entry->second});
+    }
+    return named;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     settings = parse(argc, argv);
+    programs = namedPrograms(settings.programs);
     ::signal(SIGPIPE, SIG_IGN);
-    char name[] = "/tmp/fuzz_driver.XXXXXX";
-    inputFile = ::mkostemp(name, O_CLOEXEC);
-    if (inputFile < 0) {
-        std::perror("fuzz_driver: mkstemp");
-        return 2;
-    }
-    ::unlink(name);
 
     auto start = Clock::now();
     std::cout << "seed " << settings.seed << ", budget " << settings.seconds << " s, "
@@ -650,11 +300,13 @@ int main(int argc, char** argv) {
     }
     double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     std::cout << executions << " runs in " << elapsed << " s, " << failuresFound << " failed:";
-    for (size_t i = 0; i < std::size(programs); i++)
-        std::cout << " " << programs[i].name << " " << runsOf[i];
+    for (const Program& program : programs) std::cout << " " << program.name << " " << program.runs;
     std::cout << std::endl;
-    if (failuresFound > 0)
-        std::cout << "to repeat the random part: fuzz_driver ... --seed " << settings.seed
-                  << std::endl;
+    if (failuresFound > 0) {
+        // The random part depends on the programs and their order too.
+        std::cout << "to repeat the random part: fuzz_driver ...";
+        for (const Program& program : programs) std::cout << " --program " << program.name;
+        std::cout << " --seed " << settings.seed << std::endl;
+    }
     return failuresFound == 0 ? 0 : 1;
 }

@@ -503,30 +503,32 @@ TEST_F(Terminal, LottoplayEndsNormallyAndGivesTheTerminalBack) {
 }
 
 TEST_F(Terminal, CtrlZGivesTheTerminalBackAndFgPutsThePauseBack) {
+    // Ctrl-Z at a pause gives everything back. Back in the foreground, the
+    // pause still ends on one key, without Enter, and the program's title is
+    // back. The shell gave up the rest of the command line when the program
+    // stopped, so it reports the status anew.
+    auto stopAndResumeAtThePause = [&] {
+        press("C-z");
+        expectTerminalGivenBack();
+        enter("clear; fg; echo \"status=$?\"");
+        ASSERT_TRUE(waitFor([&](const std::string&) {
+            return contains(paneFormat("#{pane_title}"), "щастливи числа");
+        })) << paneFormat("#{pane_title}");
+        type("k");
+    };
     lottoplayToTheLuckyPause("./lottoplay; echo \"status=$?\"");
-    press("C-z");
-    expectTerminalGivenBack();
-
-    // Back in the foreground, the pause still ends on one key, without Enter,
-    // and the program's title is back. The shell gave up the rest of the
-    // command line when the program stopped, so it reports the status anew.
-    enter("clear; fg; echo \"status=$?\"");
-    ASSERT_TRUE(waitFor([&](const std::string&) {
-        return contains(paneFormat("#{pane_title}"), "щастливи числа");
-    })) << paneFormat("#{pane_title}");
-    type("k");
-
+    {
+        SCOPED_TRACE("the first Ctrl-Z");
+        ASSERT_NO_FATAL_FAILURE(stopAndResumeAtThePause());
+    }
     // A second Ctrl-Z, at the next pause, is handled as the first was.
     ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
     enter("3");
     ASSERT_TRUE(waitForPause()) << screen();
-    press("C-z");
-    expectTerminalGivenBack();
-    enter("clear; fg; echo \"status=$?\"");
-    ASSERT_TRUE(waitFor([&](const std::string&) {
-        return contains(paneFormat("#{pane_title}"), "щастливи числа");
-    })) << paneFormat("#{pane_title}");
-    type("k");
+    {
+        SCOPED_TRACE("the second Ctrl-Z");
+        ASSERT_NO_FATAL_FAILURE(stopAndResumeAtThePause());
+    }
     leaveLottoplay();
     ASSERT_TRUE(waitForLine("status=0")) << screen();
     expectTerminalGivenBack();

@@ -61,6 +61,7 @@ TEST(TerminalSequences, GiveEachCommandItsEffect) {
         {"mode 200", terminal("xterm", 0), "\033[8;;200t"},
         {"mode 200", terminal("xterm", 200), ""},
         {"mode 200", terminal("xterm", 240), ""},
+        {"mode 500", terminal("xterm", 0), "\033[8;;500t"},
         {"pause", terminal("xterm"), ""},
         {"del *", terminal("xterm"), ""},
         // Nothing reaches a file, a pipe or a terminal that cannot take it.
@@ -75,6 +76,20 @@ TEST(TerminalSequences, GiveEachCommandItsEffect) {
         SCOPED_TRACE(std::string(c.command) + " with TERM=" + c.where.term);
         EXPECT_EQ(console::controlSequence(console::parseCommand(c.command), c.where), c.expected);
     }
+}
+
+// What the Windows interpreter or the page would not act on reaches no
+// terminal either: a colour that hides the text, a width the page cannot show,
+// whatever the terminal's own width.
+TEST(TerminalSequences, NothingForARefusedCommand) {
+    for (const char* line :
+         {"color 77", "color aA", "color F", "mode 1000", "mode 19", "mode 200x"})
+        for (int columns : {0, 80, 1200}) {
+            SCOPED_TRACE(std::string(line) + " at " + std::to_string(columns) + " columns");
+            EXPECT_EQ(
+                console::controlSequence(console::parseCommand(line), terminal("xterm", columns)),
+                "");
+        }
 }
 
 // A key is read byte by byte until it is whole, so that none of its bytes is

@@ -27,6 +27,23 @@ std::string interval(long long low, long long high) {
     return std::to_string(low) + ".." + std::to_string(high) + "]:\n";
 }
 
+// A run of uniquedraw given the bounds `b`, and the interval they make, in
+// whichever order they were typed.
+struct Draw {
+    long long low;
+    long long high;
+    ProgramRun run;
+    // What the program says before it draws, or asks for new bounds.
+    std::string announcement() const {
+        return "She generiram 50 sluchajni chisla ot interwala[" + interval(low, high);
+    }
+};
+
+Draw drawWithin(const Bounds& b) {
+    return {std::min(b.typedFirst, b.typedSecond), std::max(b.typedFirst, b.typedSecond),
+            runProgram("uniquedraw_scripted", typed(b))};
+}
+
 const Bounds drawn[] = {
     {20, 500},                  // the prompts' own kind of bounds
     {500, 20},                  // typed the other way round
@@ -45,14 +62,12 @@ const Bounds drawn[] = {
 TEST(UniqueDraw, ListsFiftyDistinctNumbersFromBothHalvesOfTheInterval) {
     for (const Bounds& b : drawn) {
         SCOPED_TRACE(typed(b));
-        long long low = std::min(b.typedFirst, b.typedSecond);
-        long long high = std::max(b.typedFirst, b.typedSecond);
-        ProgramRun run = runProgram("uniquedraw_scripted", typed(b));
+        const Draw draw = drawWithin(b);
+        const long long low = draw.low, high = draw.high;
+        const ProgramRun& run = draw.run;
         ASSERT_EQ(run.status, 0);
 
-        EXPECT_NE(run.output.find("She generiram 50 sluchajni chisla ot interwala[" +
-                                  interval(low, high)),
-                  std::string::npos);
+        EXPECT_NE(run.output.find(draw.announcement()), std::string::npos);
         const std::string heading =
             "Mnovestwoto sydyrva slednite 50 razlichni chisla ot interwala [" + interval(low, high);
         size_t at = run.output.find(heading);
@@ -99,13 +114,11 @@ const Bounds tooNarrow[] = {
 TEST(UniqueDraw, AsksForNewBoundsWhenTheyLieLessThan100Apart) {
     for (const Bounds& b : tooNarrow) {
         SCOPED_TRACE(typed(b));
-        long long low = std::min(b.typedFirst, b.typedSecond);
-        long long high = std::max(b.typedFirst, b.typedSecond);
-        ProgramRun run = runProgram("uniquedraw_scripted", typed(b));
+        const Draw draw = drawWithin(b);
+        const ProgramRun& run = draw.run;
         EXPECT_EQ(run.status, 0);
-        const std::string ending = "She generiram 50 sluchajni chisla ot interwala[" +
-                                   interval(low, high) +
-                                   "Wywedete nowi granici za interwala.\n[[pause]]";
+        const std::string ending =
+            draw.announcement() + "Wywedete nowi granici za interwala.\n[[pause]]";
         ASSERT_GE(run.output.size(), ending.size());
         EXPECT_EQ(run.output.substr(run.output.size() - ending.size()), ending);
     }
