@@ -14,8 +14,8 @@ import path from 'node:path';
 import { execFileSync, spawn } from 'node:child_process';
 import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
-import { executablePath, flags, launchBrowser } from '../web/chromium.mjs';
-import { serve } from '../web/serve.mjs';
+import { executablePath, flags, launchBrowser } from '../web/tools/chromium.mjs';
+import { serve } from '../web/tools/serve.mjs';
 
 const bench = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(bench, '..');

@@ -41,7 +41,7 @@ if(CPACK_RELEASE_WEB_SITE_DIR AND EXISTS ${CPACK_RELEASE_WEB_SITE_DIR}/index.htm
       list(APPEND arguments --package ${path_of_${name}})
     endforeach()
     execute_process(
-      COMMAND ${CPACK_RELEASE_NODE} ${CPACK_RELEASE_WEB_DIR}/downloads.mjs --site ${released}
+      COMMAND ${CPACK_RELEASE_NODE} ${CPACK_RELEASE_WEB_DIR}/site/downloads.mjs --site ${released}
         --version ${version} ${arguments}
       RESULT_VARIABLE status)
     if(NOT status EQUAL 0)

@@ -7,8 +7,8 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
-import { launchContext } from '../chromium.mjs';
-import { serve } from '../serve.mjs';
+import { launchContext } from '../tools/chromium.mjs';
+import { serve } from '../tools/serve.mjs';
 import {
   assertSameText, hold, nextWait, paste, plain, quickestTranscript, recorded, runCase, scriptedClock, shown,
   transcript as readTranscript, transcriptsOf, useMarkerProgram, waitedIn,

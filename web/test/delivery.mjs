@@ -12,8 +12,8 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { parseArgs } from 'node:util';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { launchContext } from '../chromium.mjs';
-import { serve } from '../serve.mjs';
+import { launchContext } from '../tools/chromium.mjs';
+import { serve } from '../tools/serve.mjs';
 import { holdTranscript, runCase, scriptedClock, useMarkerProgram } from './transcripts.mjs';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -194,7 +194,7 @@ cases.update = () =>
     const second = path.join(scratch, 'second');
     // The compressed copies of the unchanged files are known already.
     if (fs.existsSync(`${site}-compressed`)) fs.cpSync(`${site}-compressed`, `${second}-compressed`, { recursive: true });
-    execFileSync(process.execPath, [path.join(web, 'build.mjs'), '--root', tree, '--programs', options.programs, '--out', second]);
+    execFileSync(process.execPath, [path.join(web, 'site', 'build.mjs'), '--root', tree, '--programs', options.programs, '--out', second]);
     assert.notEqual(versionOf(second), versionOf(site));
     network.publish(second);
 

@@ -8,7 +8,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { hashedName } from './finish.mjs';
+import { hashedName } from '../site/finish.mjs';
 
 const types = {
   '.html': 'text/html; charset=utf-8',

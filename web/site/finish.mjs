@@ -4,7 +4,7 @@
 // - every file but the pages gets its content's hash in its name, so a host
 //   (and the service worker) may keep it for good; the pages' references are
 //   rewritten, and each page is told the new names in window.siteFiles, for
-//   the files its code asks for at run time (see src/files.js);
+//   the files its code asks for at run time (see page/files.js);
 // - the service worker (sw.js), with the list of every file to keep and a
 //   version that changes with any file;
 // - a gzip and a Brotli copy beside each file that compresses, for servers
@@ -129,7 +129,7 @@ function writeServiceWorker(site) {
   const version = sha256(files.map((f) => `${f} ${sha256(fs.readFileSync(path.join(site, f)))}\n`).join('')).slice(0, 16);
   const pages = files.filter(isPage);
   const immutable = files.filter((f) => !isPage(f));
-  const template = fs.readFileSync(path.join(here, 'sw.js'), 'utf8');
+  const template = fs.readFileSync(path.join(here, '..', 'page', 'sw.js'), 'utf8');
   fs.writeFileSync(
     path.join(site, 'sw.js'),
     template

@@ -13,7 +13,7 @@ import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
 import { finish, isPage, siteFiles } from './finish.mjs';
 import { languageChoiceScript } from './language-choice.mjs';
-import { languages, textIn } from './src/texts.js';
+import { languages, textIn } from '../page/texts.js';
 
 // The packages a user may want, in the order most of them want them, and
 // what the page says of each in its two languages.

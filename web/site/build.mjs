@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import { languages, textIn } from './src/texts.js';
+import { languages, textIn } from '../page/texts.js';
 import { finish } from './finish.mjs';
 import { languageChoiceScript } from './language-choice.mjs';
 
@@ -28,7 +28,7 @@ const { values: options } = parseArgs({
     'single-script': { type: 'boolean', default: false },
   },
 });
-const root = path.resolve(options.root ?? path.join(here, '..'));
+const root = path.resolve(options.root ?? path.join(here, '..', '..'));
 const out = path.resolve(options.out);
 const split = !options['single-script'];
 
@@ -112,7 +112,7 @@ for (const program of programs) {
 // page that must be one script takes it into the bundle.
 const terminalScript = split ? 'xterm.js' : '';
 if (split) {
-  const library = fs.readFileSync(path.join(here, 'node_modules', '@xterm', 'xterm', 'lib', 'xterm.js'), 'utf8');
+  const library = fs.readFileSync(path.join(here, '..', 'node_modules', '@xterm', 'xterm', 'lib', 'xterm.js'), 'utf8');
   fs.writeFileSync(path.join(out, terminalScript), library.replace(/\n\/\/# sourceMappingURL=.*\s*$/, '\n'));
 }
 const terminalFromPage = {
@@ -124,7 +124,7 @@ const terminalFromPage = {
 };
 
 const bundled = await build({
-  entryPoints: { app: path.join(here, 'src', 'main.js') },
+  entryPoints: { app: path.join(here, '..', 'page', 'main.js') },
   bundle: true,
   minify: true,
   format: split ? 'esm' : 'iife',
@@ -149,7 +149,7 @@ function terminalFiles() {
   if (!split) return [];
   const outputs = bundled.metafile.outputs;
   const relative = (file) => path.relative(out, path.resolve(file)).split(path.sep).join('/');
-  const start = Object.keys(outputs).find((file) => outputs[file].entryPoint?.endsWith('src/console-page.js'));
+  const start = Object.keys(outputs).find((file) => outputs[file].entryPoint?.endsWith('page/console-page.js'));
   const needed = new Set();
   const visit = (file) => {
     if (needed.has(file)) return;
