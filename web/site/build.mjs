@@ -13,9 +13,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import { languages, textIn } from '../page/texts.js';
 import { finish } from './finish.mjs';
-import { languageChoiceScript } from './language-choice.mjs';
+import { escape, fill } from './html.mjs';
+import { inBoth, languageChoiceScript, languageSwitch, textsOf } from './languages.mjs';
 
 hljs.registerLanguage('cpp', cpp);
 
@@ -62,12 +62,9 @@ function sourcesOf(name) {
   return [`setalgebra/${name}.cpp`, 'setalgebra/setalgebra.h', 'setalgebra/setalgebra.cpp'];
 }
 
-const escape = (text) =>
-  text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
-
 // Both languages of a text; the style sheet shows the one of <html lang>.
-const both = (texts) => languages.map((lang) => `<span class="${lang}" lang="${lang}">${escape(texts[lang])}</span>`).join('');
-const bothOf = (key) => both(Object.fromEntries(languages.map((lang) => [lang, textIn(lang, key)])));
+const both = ({ en, bg }) => inBoth({ en: escape(en), bg: escape(bg) });
+const bothOf = (key) => both(textsOf(key));
 
 function listTable() {
   const rows = programs.map((p) =>
@@ -160,17 +157,22 @@ function terminalFiles() {
   return [...needed].map(relative);
 }
 
-const siteTitles = Object.fromEntries(languages.map((lang) => [lang, textIn(lang, 'siteTitle')]));
-const page = fs
-  .readFileSync(path.join(here, 'index.html'), 'utf8')
-  .replace(/\{\{(\w+):(\w+)\}\}/g, (_, key, lang) => escape(textIn(lang, key)))
-  .replace(/\{\{(\w+)\}\}/g, (_, key) => bothOf(key))
-  .replace('<!--PROGRAM_LIST-->', listTable())
-  .replace('LANGUAGE_CHOICE', () => languageChoiceScript(siteTitles))
-  .replace('PROGRAM_NAMES', JSON.stringify(programs.map((p) => p.name)))
-  .replace('TERMINAL_SCRIPT', JSON.stringify(terminalScript))
-  .replace('TERMINAL_FILES', JSON.stringify(terminalFiles()))
-  .replace('PAGE_SCRIPT', split ? 'type="module"' : 'defer');
+const siteTitles = textsOf('siteTitle');
+const page = fill(fs.readFileSync(path.join(here, 'index.html'), 'utf8'), {
+  title: escape(siteTitles.en),
+  description: escape(textsOf('siteDescription').en),
+  languageChoice: languageChoiceScript(siteTitles),
+  programNames: JSON.stringify(programs.map((p) => p.name)),
+  terminalScript: JSON.stringify(terminalScript),
+  terminalFiles: JSON.stringify(terminalFiles()),
+  pageScript: split ? 'type="module"' : 'defer',
+  languageSwitch: languageSwitch(),
+  heading: bothOf('siteTitle'),
+  intro: bothOf('intro'),
+  programList: listTable(),
+  loading: bothOf('loading'),
+  noScript: bothOf('noScript'),
+}, 'index.html');
 fs.writeFileSync(path.join(out, 'index.html'), page);
 // Hashed names, the service worker, the manifest, compressed copies.
 finish(out);
