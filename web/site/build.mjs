@@ -32,35 +32,13 @@ const root = path.resolve(options.root ?? path.join(here, '..', '..'));
 const out = path.resolve(options.out);
 const split = !options['single-script'];
 
-// packaging/programs.txt lists the programs and says what each does, in
-// English and in Bulgarian, for ./run, the packages and the page.
-const programs = fs
-  .readFileSync(path.join(root, 'packaging', 'programs.txt'), 'utf8')
-  .split('\n')
-  .filter((line) => line.trim() !== '')
-  .map((line) => {
-    const [name, en, bg] = line.split('\t');
-    if (!en || !bg) throw new Error(`packaging/programs.txt: ${name} needs NAME<tab>ENGLISH<tab>BULGARIAN`);
-    return { name, description: { en, bg }, talks: talksIn(name), sources: sourcesOf(name) };
-  });
-
-function talksIn(name) {
-  if (name === 'primemarks') return 'talksEnglish';
-  if (name === 'lottoplay') return 'talksCyrillic';
-  return 'talksLatin';
-}
-
-// A program is its own folder's sources, or, for the four set programs, its
-// file in setalgebra/ and the module they share.
-function sourcesOf(name) {
-  const folder = path.join(root, name);
-  if (fs.existsSync(folder)) {
-    const files = fs.readdirSync(folder).filter((f) => /\.(cpp|h)$/.test(f));
-    files.sort((a, b) => (a === `${name}.cpp` ? -1 : b === `${name}.cpp` ? 1 : a.localeCompare(b)));
-    return files.map((f) => `${name}/${f}`);
-  }
-  return [`setalgebra/${name}.cpp`, 'setalgebra/setalgebra.h', 'setalgebra/setalgebra.cpp'];
-}
+// programs.json says what each program is: its name, the language it talks,
+// its sources (its own file first) and what it does, in English and Bulgarian.
+const talks = { latin: 'talksLatin', english: 'talksEnglish', cyrillic: 'talksCyrillic' };
+const programs = JSON.parse(fs.readFileSync(path.join(root, 'programs.json'), 'utf8')).map((p) => {
+  if (!talks[p.talks]) throw new Error(`programs.json: ${p.name} talks "${p.talks}", not one of ${Object.keys(talks)}`);
+  return { name: p.name, description: p.does, talks: talks[p.talks], sources: p.sources };
+});
 
 // Both languages of a text; the style sheet shows the one of <html lang>.
 const both = ({ en, bg }) => inBoth({ en: escape(en), bg: escape(bg) });
