@@ -1,17 +1,16 @@
-// A program in its terminal: the terminal itself, the controls around it
-// (Stop, Run again, the text size, the whole screen), the answer field of a
-// touch screen, and the log that screen readers follow. Loaded only on a
-// program's page, so the list never pays for the terminal.
-import { Terminal } from '@xterm/xterm';
+// A program's page around its terminal: the terminal (terminal-view.js), the
+// controls (Stop, Run again, the text size, the whole screen), the answer
+// field of a touch screen, and the log that screen readers follow, joined to
+// the run controller (run.js). Loaded only on a program's page, so the list
+// never pays for the terminal.
 import { listAddress } from './files.js';
 import { element } from './dom.js';
 import { say, text, onLanguageChange } from './language.js';
-import { consolePalette, terminalTheme } from './palette.js';
-import { record, beginRun, setState } from './record.js';
-import { Session } from './session.js';
-import { loadProgram, startProgram } from './runner.js';
 import { answerField } from './answer-field.js';
 import { outputLog } from './output-log.js';
+import { commandEffects } from './command-effects.js';
+import { terminalView } from './terminal-view.js';
+import { isLive, runController } from './run.js';
 import * as fit from './fit.js';
 
 // A touch screen without a mouse: answers go through the answer field.
@@ -29,8 +28,6 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   const name = program.name;
   const phone = touchScreen();
   const heading = element('h2', { class: 'console-title', text: name });
-  const host = element('div', { class: 'terminal-box' });
-  const scroller = element('div', { class: 'terminal-scroll' }, host);
   const stop = button('stop', { class: 'stop', disabled: true });
   const again = button('runAgain', { class: 'again', disabled: true });
   const smaller = element('button', { type: 'button', class: 'size' },
@@ -43,13 +40,14 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   const fault = element('div', { class: 'fault', role: 'alert' });
   const log = outputLog();
   const field = phone ? answerField({
-    line: (answer) => (session && !session.ended ? session.enterLine(answer) : again.disabled || run()),
-    end: (answer) => session && !session.ended && session.endLine(answer),
-    key: () => Boolean(session?.pressKey()),
+    line: (answer) => run.enterLine(answer),
+    end: (answer) => run.endLine(answer),
+    key: () => run.pressKey(),
   }) : null;
+  const view = terminalView({ typeInstead: field?.input });
   const box = element('div', { class: 'console' },
     heading,
-    scroller,
+    view.element,
     ...(field ? [field.form] : []),
     element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back),
     element('p', { class: 'hint' }, say(phone ? 'hintPhone' : 'hintKeys')),
@@ -57,64 +55,12 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     ...log.nodes,
   );
   container.replaceChildren(box);
-
-  let fontSize = fit.storedFontSize();
-  let wantedColumns = fit.defaultColumns;
-  const terminal = new Terminal({
-    cols: fit.defaultColumns,
-    rows: fit.rowsFor(window.innerHeight, fontSize),
-    theme: terminalTheme(),
-    fontFamily: fit.fontFamily,
-    fontSize,
-    scrollback: 5000,
-    convertEol: true,
-    disableStdin: phone,
-    // A program's colours stay its own, but text is drawn dark or light
-    // enough to be read on them (lottoplay's green on white is not).
-    minimumContrastRatio: 4.5,
-  });
-  terminal.open(host);
-  // Tab and Shift+Tab are the browser's, to leave the terminal as any field;
-  // no program here takes a Tab.
-  terminal.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
-  const labelInput = () => terminal.textarea.setAttribute('aria-label', text('terminalInput'));
+  view.open();
+  const labelInput = () => view.terminal.textarea.setAttribute('aria-label', text('terminalInput'));
   labelInput();
-  if (phone) {
-    // The keyboard belongs to the answer field: a tap on the terminal goes
-    // there, and the terminal is no stop on the way through the page.
-    terminal.textarea.tabIndex = -1;
-    terminal.textarea.setAttribute('inputmode', 'none');
-    terminal.textarea.addEventListener('focus', () => field.input.focus({ preventScroll: true }));
-  }
-  record.terminal = terminal;
 
-  // The width the terminal may take on a narrow screen, and its cells' width
-  // as it draws them (rounded to the screen's pixels), once it has drawn any.
-  const availableWidth = () => {
-    const viewport = terminal.element.querySelector('.xterm-viewport');
-    const scrollbar = viewport ? viewport.offsetWidth - viewport.clientWidth : 0;
-    const sides = (node) => {
-      const style = getComputedStyle(node);
-      return parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
-    };
-    const padding = host.offsetWidth - host.clientWidth + sides(host) + sides(scroller);
-    return scroller.clientWidth - padding - scrollbar;
-  };
-  const cellWidth = () => {
-    const screen = terminal.element.querySelector('.xterm-screen')?.getBoundingClientRect().width;
-    return screen > 0 ? screen / terminal.cols : fit.cellSize(fontSize).width;
-  };
-  // The columns the terminal may have here: what the program asked for, or
-  // on a narrow screen what fits. A wide screen measures nothing.
-  const fitColumns = () => {
-    const columns = fit.isNarrow() ? fit.columnsFor(wantedColumns, availableWidth(), cellWidth()) : wantedColumns;
-    if (columns !== terminal.cols) terminal.resize(columns, terminal.rows);
-  };
-  const setFontSize = (size, rows = fit.rowsFor(window.innerHeight, size)) => {
-    terminal.options.fontSize = size;
-    terminal.resize(terminal.cols, rows);
-    fitColumns();
-  };
+  const focus = () => (phone ? field.input.focus({ preventScroll: true }) : view.terminal.focus());
+  let closed = false;
 
   // The first prompt settles the page: the terminal takes the keyboard once
   // that prompt is drawn (focusing it earlier would make the browser lay the
@@ -128,113 +74,32 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     });
     settled();
   };
-  let closed = false;
-  let session = null;
-  let running = null; // the handle of the started instance
-  let endKeys = null;
 
-  const ended = (kind, status, error) => {
-    settle();
-    stop.disabled = true;
-    again.disabled = false;
-    field?.pausing(false);
-    terminal.write('\x1b[0m\r\n');
-    if (error) terminal.write(`\r\n\x1b[7m${text('failed', name, error)}\x1b[0m`);
-    const key = (kind === 'stopped' ? 'stopped' : 'ended') + (phone ? 'Phone' : '');
-    const line = text(key, name);
-    terminal.write(`\r\n\x1b[7m${line}\x1b[0m`);
-    log.say(line);
-    endKeys = terminal.onData((data) => {
-      if (data === '\r') again.click();
-      else if (data === '\x1b') location.href = listAddress();
-    });
+  const runAgain = () => {
+    run.start();
+    focus();
   };
-
-  const run = () => {
-    running?.stop();
-    running = null;
-    endKeys?.dispose();
-    endKeys = null;
-    fault.replaceChildren();
-    // A run after another starts from a terminal as it was first made.
-    if (session) {
-      terminal.reset();
-      terminal.options.theme = terminalTheme();
-      host.style.background = '';
-      wantedColumns = fit.defaultColumns;
-      fitColumns();
-    }
-    heading.textContent = name;
-    document.title = name;
-    log.clear();
-    stop.disabled = false;
-    again.disabled = true;
-    beginRun(name);
-
-    const current = new Session(terminal, name, {
-      on: {
-        title: (title) => {
-          heading.textContent = title;
-          document.title = title;
-        },
-        colour: ({ background }) => {
-          host.style.background = consolePalette[background];
-        },
-        columns: (columns) => {
-          wantedColumns = columns;
-          fitColumns();
-        },
-        state: (state) => {
-          field?.pausing(state === 'pause');
-          if (state === 'reading' || state === 'pause') log.flush();
-        },
-        output: (bytes) => log.write(bytes),
-        wait: settle,
-        end: ended,
-      },
-    });
-    session = current;
-    loadProgram(name).then(
-      // The program starts in a task of its own: after the terminal's start,
-      // the page answers before the program's does.
-      (loaded) => setTimeout(() => {
-        if (session !== current || current.ended) return;
-        running = startProgram(loaded, current);
-      }),
-      () => {
-        if (session !== current || current.ended) return;
-        current.dispose();
-        settle();
-        setState('failed');
-        stop.disabled = true;
-        again.disabled = false;
-        const retry = button('tryAgain', { class: 'try-again' });
-        retry.addEventListener('click', () => {
-          run();
-          focus();
-        });
-        fault.replaceChildren(element('p', {}, say('downloadFailed', name)), retry);
-      },
-    );
-  };
-
-  const focus = () => (phone ? field.input.focus({ preventScroll: true }) : terminal.focus());
+  const run = runController(name, {
+    view,
+    effects: commandEffects(view, heading),
+    log,
+    field,
+    phone,
+    fault,
+    settle,
+    restart: runAgain,
+    phase: (phase) => {
+      stop.disabled = !isLive(phase);
+      again.disabled = isLive(phase);
+    },
+  });
 
   stop.addEventListener('click', () => {
-    if (running) running.stop();
-    else session?.stop();
-    running = null;
+    run.stop();
     focus();
   });
-  again.addEventListener('click', () => {
-    run();
-    focus();
-  });
-  const resize = (step) => {
-    fontSize = fit.nextFontSize(fontSize, step);
-    fit.storeFontSize(fontSize);
-    if (!document.fullscreenElement) setFontSize(fontSize);
-  };
+  again.addEventListener('click', runAgain);
+  const resize = (step) => view.stepFontSize(step, !document.fullscreenElement);
   smaller.addEventListener('click', () => resize(-1));
   larger.addEventListener('click', () => resize(1));
 
@@ -247,7 +112,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
       document.exitFullscreen();
       return;
     }
-    around = box.offsetHeight - scroller.offsetHeight;
+    around = box.offsetHeight - view.element.offsetHeight;
     box.requestFullscreen?.().catch(() => {});
   });
   const wholeScreenChanged = () => {
@@ -257,36 +122,31 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
       const style = getComputedStyle(box);
       const width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 16;
       const height = box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - around - 16;
-      setFontSize(fit.fontSizeToFill(terminal.cols, terminal.rows, width, height), terminal.rows);
+      view.fill(width, height);
     } else {
-      setFontSize(fontSize);
+      view.unfill();
     }
     focus();
   };
   document.addEventListener('fullscreenchange', wholeScreenChanged);
 
-  const refit = () => fitColumns();
-  window.addEventListener('resize', refit);
-  const stopNarrowWatch = fit.onNarrowChange(refit);
+  window.addEventListener('resize', view.refit);
+  const stopNarrowWatch = fit.onNarrowChange(view.refit);
   const stopLanguageWatch = onLanguageChange(labelInput);
 
-  setFontSize(fontSize);
-  run();
+  view.unfill();
+  run.start();
 
   return {
     close() {
       closed = true;
-      running?.stop();
-      session?.dispose();
-      endKeys?.dispose();
-      window.removeEventListener('resize', refit);
+      run.close();
+      window.removeEventListener('resize', view.refit);
       document.removeEventListener('fullscreenchange', wholeScreenChanged);
       stopNarrowWatch();
       stopLanguageWatch();
       if (document.fullscreenElement === box) document.exitFullscreen();
-      terminal.dispose();
-      record.terminal = null;
-      session = running = null;
+      view.dispose();
     },
   };
 }
