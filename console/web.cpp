@@ -9,7 +9,9 @@
 // palette, "mode" widens it.
 #include <emscripten.h>
 
+#include <cctype>
 #include <clocale>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <streambuf>
@@ -45,8 +47,21 @@ EM_ASYNC_JS(void, webSleep, (unsigned milliseconds), {
     await Module.webConsole.sleep(milliseconds);
 });
 
-EM_JS(void, webCommand, (const char* name, const char* argument), {
-    Module.webConsole.command(UTF8ToString(name), UTF8ToString(argument));
+// The commands' effects, each with its values already checked.
+EM_JS(void, webClear, (), {
+    Module.webConsole.clear();
+});
+
+EM_JS(void, webTitle, (const char* text), {
+    Module.webConsole.title(UTF8ToString(text));
+});
+
+EM_JS(void, webColour, (int background, int foreground), {
+    Module.webConsole.colour(background, foreground);
+});
+
+EM_JS(void, webColumns, (int count), {
+    Module.webConsole.columns(count);
 });
 // clang-format on
 
@@ -127,7 +142,25 @@ void system(const char* command) {
     std::string::size_type space = line.find(' ');
     std::string name = line.substr(0, space);
     std::string argument = space == std::string::npos ? "" : line.substr(space + 1);
-    webCommand(name.c_str(), argument.c_str());
+    if (name == "cls") {
+        webClear();
+    } else if (name == "title") {
+        webTitle(argument.c_str());
+    } else if (name == "color") {
+        // Two hexadecimal digits, background then text; as the command
+        // interpreter does, equal colours or anything else change nothing.
+        std::string::size_type first = argument.find_first_not_of(" \t\r\n\f\v");
+        std::string::size_type last = argument.find_last_not_of(" \t\r\n\f\v");
+        std::string digits = first == std::string::npos ? "" : argument.substr(first, last - first + 1);
+        if (digits.size() == 2 && std::isxdigit(static_cast<unsigned char>(digits[0])) &&
+            std::isxdigit(static_cast<unsigned char>(digits[1]))) {
+            int colours = static_cast<int>(std::strtol(digits.c_str(), nullptr, 16));
+            if (colours / 16 != colours % 16) webColour(colours / 16, colours % 16);
+        }
+    } else if (name == "mode") {
+        long columns = std::strtol(argument.c_str(), nullptr, 10);
+        if (columns >= 20 && columns <= 500) webColumns(static_cast<int>(columns));
+    }
 }
 
 // The page's terminal reads UTF-8, the encoding of the program's texts, so
