@@ -4,7 +4,7 @@
 // What the programs write is theirs and never passes through this table.
 export const languages = ['en', 'bg'];
 
-export const texts = {
+const texts = {
   en: {
     siteTitle: 'Sets and arrays: ten console exercises',
     siteDescription:

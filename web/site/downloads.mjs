@@ -35,7 +35,7 @@ function size(bytes) {
   return `${Math.round(bytes / 1024)} KB`;
 }
 
-export function downloadsPage(files, version) {
+function downloadsPage(files, version) {
   const where = Object.fromEntries(files.map((file) => [path.basename(file), file]));
   const shown = escape(version);
   const rows = packages(version)
@@ -96,7 +96,7 @@ ${languageSwitchScript(titles)}
 }
 
 // A line at the end of each page of the site that leads to the downloads.
-export function linkPages(site) {
+function linkPages(site) {
   const link = `<footer class="downloads">${inBoth(said((t) => t.link), 'p')}</footer>\n`;
   for (const page of listSiteFiles(site).filter((f) => isPage(f) && f !== 'downloads.html')) {
     const full = path.join(site, page);

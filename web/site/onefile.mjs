@@ -14,7 +14,7 @@ import { fileMapScript, isPage, listSiteFiles, readFileMap, typeOf } from './fac
 
 const dataUrl = (site, file) => `data:${typeOf(file)};base64,${fs.readFileSync(path.join(site, file)).toString('base64')}`;
 
-export function oneFile(site, page = 'index.html') {
+function oneFile(site, page = 'index.html') {
   let html = fs.readFileSync(path.join(site, page), 'utf8');
   const named = readFileMap(html);
   if (!named) throw new Error(`${page} is not from a finished site: it has no window.siteFiles`);
