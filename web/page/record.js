@@ -1,8 +1,7 @@
 // What the running program wrote, and where it stands, for whoever watches the
 // page: the browser tests read it as window.consoleRecord. The run controller
-// (run.js) is its one writer. It is bounded: the
-// newest output is kept, up to `limit` bytes (a megabyte), so a long session
-// costs no more.
+// (run.js) is its one writer. It is bounded: the newest output is kept, up to
+// `limit` bytes (a megabyte), so a long session costs no more.
 // `waits` counts every time the program starts waiting for the user, so a
 // watcher can tell a new wait from an old one.
 

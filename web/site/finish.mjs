@@ -5,10 +5,10 @@
 //   (and the service worker) may keep it for good; the pages' references are
 //   rewritten, and each page is told the new names in window.siteFiles, for
 //   the files its code asks for at run time (see page/files.js);
-// - the service worker (sw.js), with the list of every file to keep and a
-//   version that changes with any file;
+// - the service worker (from page/sw.js), with the list of every file to
+//   keep and a version that changes with any file;
 // - a gzip and a Brotli copy beside each file that compresses, for servers
-//   that send them as they are (serve.mjs does).
+//   that send them as they are (tools/serve.mjs does).
 // Run again on a finished folder (as the release does after adding its
 // downloads page), it keeps the names and makes the worker and the copies anew.
 //   node finish.mjs SITE
