@@ -33,8 +33,8 @@ const slowedLoads = Math.max(3, Math.round(loads / 2));
 const renamed = readFileMap(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))?.map ?? {};
 const siteFile = (file) => renamed[file] ?? file;
 // spanfind asks nothing: it writes its results and waits 10 s before it ends.
-const programs = fs.readFileSync(path.join(root, 'packaging', 'programs.txt'), 'utf8')
-  .split('\n').map((line) => line.split('\t')[0]).filter((p) => p && p !== 'spanfind').sort();
+const programs = JSON.parse(fs.readFileSync(path.join(root, 'programs.json'), 'utf8'))
+  .map((p) => p.name).filter((name) => name !== 'spanfind').sort();
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
