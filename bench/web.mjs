@@ -14,8 +14,9 @@ import path from 'node:path';
 import { execFileSync, spawn } from 'node:child_process';
 import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
-import { executablePath, flags, launchBrowser } from '../web/chromium.mjs';
-import { serve } from '../web/serve.mjs';
+import { executablePath, flags, launchBrowser } from '../web/tools/chromium.mjs';
+import { serve } from '../web/tools/serve.mjs';
+import { readFileMap } from '../web/site/facts.mjs';
 
 const bench = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(bench, '..');
@@ -29,7 +30,7 @@ const loads = Number(positionals[0] ?? 10);
 const slowedLoads = Math.max(3, Math.round(loads / 2));
 
 // The site may have renamed its files (hashed names): index.html says how.
-const renamed = JSON.parse(/window\.siteFiles=(\{.*?\});/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))?.[1] ?? '{}');
+const renamed = readFileMap(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))?.map ?? {};
 const siteFile = (file) => renamed[file] ?? file;
 // spanfind asks nothing: it writes its results and waits 10 s before it ends.
 const programs = JSON.parse(fs.readFileSync(path.join(root, 'programs.json'), 'utf8'))

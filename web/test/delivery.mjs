@@ -17,6 +17,7 @@ import zlib from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 import { buildScript, desktop, given, programNames, runFromCommandLine, withContext, withServer } from './page-helpers.mjs';
 import { holdTranscript } from './transcripts.mjs';
+import { readFileMap } from '../site/facts.mjs';
 
 function request(url, headers = {}, method = 'GET') {
   return new Promise((resolve, reject) => {
@@ -31,7 +32,7 @@ function request(url, headers = {}, method = 'GET') {
   });
 }
 
-const siteFiles = (folder) => JSON.parse(/window\.siteFiles=(\{.*?\});/.exec(fs.readFileSync(path.join(folder, 'index.html'), 'utf8'))[1]);
+const siteFiles = (folder) => readFileMap(fs.readFileSync(path.join(folder, 'index.html'), 'utf8')).map;
 const versionOf = (folder) => /const version = "(\w+)"/.exec(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'))[1];
 
 // A served copy of a site, which the case may swap for another while it runs,

@@ -16,14 +16,14 @@ import {
 } from './transcripts.mjs';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-export const buildScript = path.join(web, 'build.mjs');
+export const buildScript = path.join(web, 'site', 'build.mjs');
 
 export async function serve(folder, port) {
-  return (await import('../serve.mjs')).serve(folder, port);
+  return (await import('../tools/serve.mjs')).serve(folder, port);
 }
 
 export async function launchContext(options) {
-  return (await import('../chromium.mjs')).launchContext(options);
+  return (await import('../tools/chromium.mjs')).launchContext(options);
 }
 
 // What the runner's command line names: the repository (its transcripts and

@@ -4,11 +4,11 @@
 // - every file but the pages gets its content's hash in its name, so a host
 //   (and the service worker) may keep it for good; the pages' references are
 //   rewritten, and each page is told the new names in window.siteFiles, for
-//   the files its code asks for at run time (see src/files.js);
-// - the service worker (sw.js), with the list of every file to keep and a
-//   version that changes with any file;
+//   the files its code asks for at run time (see page/files.js);
+// - the service worker (from page/sw.js), with the list of every file to
+//   keep and a version that changes with any file;
 // - a gzip and a Brotli copy beside each file that compresses, for servers
-//   that send them as they are (serve.mjs does).
+//   that send them as they are (tools/serve.mjs does).
 // Run again on a finished folder (as the release does after adding its
 // downloads page), it keeps the names and makes the worker and the copies anew.
 //   node finish.mjs SITE
@@ -17,35 +17,19 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
+import { compressedKinds, fileMapScript, isPage, listSiteFiles } from './facts.mjs';
+import { fill } from './html.mjs';
 import { iconPng, themeColour } from './icons.mjs';
+import { manifestTexts } from '../page/texts.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-export const compressedKinds = ['.gz', '.br'];
 const compressible = new Set(['.html', '.js', '.mjs', '.css', '.wasm', '.json', '.webmanifest', '.svg', '.cpp', '.h', '.txt']);
 // The names esbuild gives the chunks it splits off already carry their hash,
 // and the scripts that import them name them so.
 const hashedByBundler = /-[A-Z0-9]{8}\.m?js$/;
-export const hashedName = /\.[0-9a-f]{12}\.\w+$/;
 
 const sha256 = (data) => crypto.createHash('sha256').update(data).digest('hex');
-
-// Every file under the folder, as paths relative to it with forward slashes,
-// the compressed copies left out.
-export function siteFiles(site) {
-  const walk = (folder) =>
-    fs.readdirSync(path.join(site, folder), { withFileTypes: true }).flatMap((entry) => {
-      const relative = folder ? `${folder}/${entry.name}` : entry.name;
-      return entry.isDirectory() ? walk(relative) : [relative];
-    });
-  return walk('')
-    .filter((f) => !compressedKinds.includes(path.extname(f)))
-    .sort();
-}
-
-// The pages stand at the top; an .html file further in (a program's
-// highlighted sources) is a piece of a page, named by hash like any asset.
-export const isPage = (file) => file.endsWith('.html') && !file.includes('/');
 
 function writeManifest(site) {
   fs.mkdirSync(path.join(site, 'icons'), { recursive: true });
@@ -54,11 +38,11 @@ function writeManifest(site) {
     fs.writeFileSync(path.join(site, file), iconPng(size));
     return { src: file, sizes: `${size}x${size}`, type: 'image/png', purpose: 'any maskable' };
   });
+  const { en, bg } = manifestTexts;
   const manifest = {
-    name: 'Множества и масиви · Sets and arrays',
-    short_name: 'Множества',
-    description:
-      'Десет конзолни упражнения върху множества и масиви · Ten console exercises on sets and arrays',
+    name: `${bg.name} · ${en.name}`,
+    short_name: bg.shortName,
+    description: `${bg.description} · ${en.description}`,
     lang: 'bg',
     id: './',
     start_url: './',
@@ -100,7 +84,7 @@ function rewriteReferences(site, file, renamed) {
 // is taken with its references already rewritten.
 function hashNames(site) {
   const renamed = {};
-  const files = siteFiles(site).filter((f) => !isPage(f) && f !== 'sw.js' && !hashedByBundler.test(f));
+  const files = listSiteFiles(site).filter((f) => !isPage(f) && f !== 'sw.js' && !hashedByBundler.test(f));
   const referring = (f) => f in referencePatterns ? 1 : 0;
   files.sort((a, b) => referring(a) - referring(b));
   for (const file of files) {
@@ -112,8 +96,8 @@ function hashNames(site) {
     renamed[file] = hashed;
   }
   // Each page learns the new names before any of its scripts runs.
-  const names = `<script>window.siteFiles=${JSON.stringify(renamed).replace(/</g, '\\u003c')};</script>`;
-  for (const page of siteFiles(site).filter(isPage)) {
+  const names = fileMapScript(renamed);
+  for (const page of listSiteFiles(site).filter(isPage)) {
     rewriteReferences(site, page, renamed);
     const full = path.join(site, page);
     const text = fs.readFileSync(full, 'utf8');
@@ -125,18 +109,17 @@ function hashNames(site) {
 }
 
 function writeServiceWorker(site) {
-  const files = siteFiles(site).filter((f) => f !== 'sw.js');
+  const files = listSiteFiles(site).filter((f) => f !== 'sw.js');
   const version = sha256(files.map((f) => `${f} ${sha256(fs.readFileSync(path.join(site, f)))}\n`).join('')).slice(0, 16);
   const pages = files.filter(isPage);
   const immutable = files.filter((f) => !isPage(f));
-  const template = fs.readFileSync(path.join(here, 'sw.js'), 'utf8');
-  fs.writeFileSync(
-    path.join(site, 'sw.js'),
-    template
-      .replace("'SITE_VERSION'", JSON.stringify(version))
-      .replace('SITE_IMMUTABLE', JSON.stringify(immutable))
-      .replace('SITE_PAGES', JSON.stringify(pages)),
-  );
+  const template = fs.readFileSync(path.join(here, '..', 'page', 'sw.js'), 'utf8');
+  const worker = fill(template, {
+    version: JSON.stringify(version),
+    immutable: JSON.stringify(immutable),
+    pages: JSON.stringify(pages),
+  }, 'sw.js');
+  fs.writeFileSync(path.join(site, 'sw.js'), worker);
   return version;
 }
 
@@ -148,7 +131,7 @@ function precompress(site, store) {
   }
   fs.mkdirSync(store, { recursive: true });
   const used = new Set();
-  for (const file of siteFiles(site)) {
+  for (const file of listSiteFiles(site)) {
     if (!compressible.has(path.extname(file))) continue;
     const data = fs.readFileSync(path.join(site, file));
     const key = sha256(data);

@@ -18,12 +18,17 @@ export function text(key, ...values) {
   return textIn(language(), key, ...values);
 }
 
-// Both languages of a text, as two elements of which the page shows one.
-export function say(key, ...values) {
+// A text in both languages ({ en, bg }), as two elements of which the page
+// shows one.
+export function both(texts) {
   const fragment = document.createDocumentFragment();
-  for (const lang of languages)
-    fragment.append(element('span', { class: lang, lang, text: textIn(lang, key, ...values) }));
+  for (const lang of languages) fragment.append(element('span', { class: lang, lang, text: texts[lang] }));
   return fragment;
+}
+
+// One of the page's texts in both languages.
+export function say(key, ...values) {
+  return both(Object.fromEntries(languages.map((lang) => [lang, textIn(lang, key, ...values)])));
 }
 
 export function onLanguageChange(listener) {

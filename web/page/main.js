@@ -6,7 +6,7 @@ import '@xterm/xterm/css/xterm.css';
 import 'highlight.js/styles/a11y-light.css';
 import './style.css';
 import { element } from './dom.js';
-import { say, text, language, setLanguage, onLanguageChange } from './language.js';
+import { both, say, text, language, setLanguage, onLanguageChange } from './language.js';
 import { showSources } from './sources.js';
 // The record the tests read stands from the start, on the list too.
 import './record.js';
@@ -73,7 +73,7 @@ function showProgram(program) {
   view.replaceChildren(
     element('nav', {}, element('a', { href: listAddress(), class: 'all-programs' }, say('allPrograms'))),
     element('h1', {}, element('code', { text: program.name }), ' \u2014 ',
-      ...['en', 'bg'].map((lang) => element('span', { class: lang, lang, text: program.description[lang] }))),
+      both(program.description)),
     element('div', { class: 'program-body' }, place),
   );
   document.title = program.name;

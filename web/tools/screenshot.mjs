@@ -1,6 +1,6 @@
 // A picture of the page in headless Chromium, for the README and for a look
 // at what users see.
-//   node web/screenshot.mjs OUT.png [ADDRESS [ANSWERS]] [--phone] [--size WxH] [--language bg|en]
+//   node web/tools/screenshot.mjs OUT.png [ADDRESS [ANSWERS]] [--phone] [--size WxH] [--language bg|en]
 // ADDRESS is what follows the site's root ("" for the list, "#lottoplay" for a
 // program); ANSWERS, with \n between lines, are given at the program's first
 // prompt (pasted into the terminal, or on a phone typed into the answer
@@ -26,7 +26,7 @@ const [width, height] = options.size.split('x').map(Number);
 const device = options.phone
   ? { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }
   : { viewport: { width, height } };
-const { server, url } = await serve(path.join(here, '..', 'build', 'web', 'site'), 0);
+const { server, url } = await serve(path.join(here, '..', '..', 'build', 'web', 'site'), 0);
 const { context, close } = await launchContext({ ...device, locale: options.language });
 try {
   const page = await context.newPage();

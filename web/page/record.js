@@ -1,11 +1,11 @@
 // What the running program wrote, and where it stands, for whoever watches the
-// page: the browser tests read it as window.consoleRecord. It is bounded: the
-// newest output is kept, up to `limit` bytes (a megabyte), so a long session
-// costs no more.
+// page: the browser tests read it as window.consoleRecord. The run controller
+// (run.js) is its one writer. It is bounded: the newest output is kept, up to
+// `limit` bytes (a megabyte), so a long session costs no more.
 // `waits` counts every time the program starts waiting for the user, so a
 // watcher can tell a new wait from an old one.
 
-export const record = {
+const record = {
   program: null,
   state: 'idle', // loading, running, reading, pause, ended, stopped, failed
   waits: 0,
@@ -58,6 +58,22 @@ export function wrote(bytes) {
 
 export function setStatus(status) {
   record.status = status;
+}
+
+// The terminal the page shows, or null once it is gone.
+export function showTerminal(terminal) {
+  record.terminal = terminal;
+}
+
+// The program's module is asked for an instance.
+export function instanceAsked() {
+  record.loadedAt = performance.now();
+}
+
+// The instance stands and its main is about to start.
+export function instanceStarted(instance) {
+  record.instance = new WeakRef(instance);
+  record.startedAt = performance.now();
 }
 
 export function setState(state) {

@@ -1,4 +1,4 @@
-// Asks the browser to keep the whole site (see ../sw.js), so that every
+// Asks the browser to keep the whole site (see sw.js), so that every
 // program opens and runs later without a network. Only a while after the page
 // has loaded: fetching and storing the site's few megabytes must not compete
 // with the first prompt, even on a slow phone.

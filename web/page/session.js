@@ -1,20 +1,22 @@
-// One run of a program in the terminal: the line discipline a terminal gives a
-// program (echo, Backspace, Enter, Ctrl-D), the queue of typed lines its reads
-// take from, the key a pause waits for, its timed waits, and the commands'
-// effects. A session that is stopped is over at once: its waits never end,
-// its timers are cleared, and nothing it is asked to write is shown.
-import { parseColour, terminalTheme } from './palette.js';
-import { wrote, setState, setStatus } from './record.js';
-
+// One run of a program in the terminal: the console the program is given
+// (Module.webConsole). The line discipline a terminal gives a program (echo,
+// Backspace, Enter, Ctrl-D), the queue of typed lines its reads take from,
+// the key a pause waits for, its timed waits, and its commands, handed to
+// their effects. A session that is stopped is over at once: its waits never
+// end, its timers are cleared, and nothing it is asked to write or do is shown.
 const encoder = new TextEncoder();
 
 export class Session {
-  // `on` receives the session's events: title, colour, columns, state,
-  // output, wait (a read, a pause or a timed wait begins), end.
-  constructor(terminal, name, { on }) {
+  // `effects`: clear(), title(text), colour(background, foreground),
+  // columns(count) (see command-effects.js). `on` receives the session's
+  // events: state, wrote (the program's output), typed (a line handed over),
+  // wait (a read, a pause or a timed wait begins), end.
+  constructor(terminal, name, effects, { on }) {
     this.name = name; // the program's, for what it says about itself
     this.terminal = terminal;
+    this.effects = effects;
     this.on = on;
+    this.status = null;      // the program's exit status, once it has ended
     this.line = [];          // the line being typed, as characters
     this.lines = [];         // typed lines not read yet: byte arrays, or null for the end
     this.reader = null;      // a read waiting for a line
@@ -25,7 +27,6 @@ export class Session {
   }
 
   setState(state) {
-    setState(state);
     this.on.state?.(state);
   }
 
@@ -51,9 +52,8 @@ export class Session {
 
   write(bytes) {
     if (this.ended) return;
-    wrote(bytes);
     this.terminal.write(bytes);
-    this.on.output?.(bytes);
+    this.on.wrote?.(bytes);
   }
 
   readLine(capacity) {
@@ -87,27 +87,26 @@ export class Session {
     });
   }
 
-  command(name, argument) {
-    if (this.ended) return;
-    if (name === 'cls') {
-      this.terminal.write('\x1b[H\x1b[2J\x1b[3J');
-    } else if (name === 'title') {
-      this.on.title?.(argument);
-    } else if (name === 'color') {
-      const colour = parseColour(argument);
-      if (!colour) return;
-      this.terminal.options.theme = terminalTheme(colour.background, colour.foreground);
-      this.on.colour?.(colour);
-    } else if (name === 'mode') {
-      const columns = parseInt(argument, 10);
-      if (columns >= 20 && columns <= 500) this.on.columns?.(columns);
-    }
+  clear() {
+    if (!this.ended) this.effects.clear();
+  }
+
+  title(text) {
+    if (!this.ended) this.effects.title(text);
+  }
+
+  colour(background, foreground) {
+    if (!this.ended) this.effects.colour(background, foreground);
+  }
+
+  columns(count) {
+    if (!this.ended) this.effects.columns(count);
   }
 
   finished(status, error) {
     if (this.ended) return;
     this.dispose();
-    setStatus(status);
+    this.status = status;
     this.setState('ended');
     this.on.end?.('ended', status, error);
   }
@@ -131,7 +130,7 @@ export class Session {
   // dialogue to whoever follows the output (the screen readers' log).
   submit(text) {
     const bytes = encoder.encode(text);
-    this.on.output?.(bytes);
+    this.on.typed?.(bytes);
     this.lines.push(bytes);
     this.line = [];
     this.deliver();

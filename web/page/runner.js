@@ -3,7 +3,6 @@
 // instance from them; a download that failed is forgotten, so the next try
 // fetches again.
 import { siteFile } from './files.js';
-import { record } from './record.js';
 import { loadScript, takeEarly } from './script.js';
 
 const loaded = new Map(); // name -> Promise of { factory, module }
@@ -24,17 +23,17 @@ export function loadProgram(name) {
   return loaded.get(name);
 }
 
-// Starts `main` of a fresh instance with the session as its console. Returns
-// a handle whose stop() lets go of the instance; the session's own stop()
-// ends its waits.
-export function startProgram({ factory, module }, session) {
+// Starts `main` of a fresh instance with the session as its console;
+// `started(instance)` is told when the instance stands, before its main
+// runs. Returns a handle whose release() lets go of the instance (the
+// session's own stop() ends its waits).
+export function startProgram({ factory, module }, session, { started }) {
   let instance = null;
   let stopped = false;
   const end = (status, error) => {
     if (error) console.error(`${session.name}:`, error);
     session.finished(status, error);
   };
-  record.loadedAt = performance.now();
   factory({
     webConsole: session,
     instantiateWasm(imports, receive) {
@@ -51,8 +50,7 @@ export function startProgram({ factory, module }, session) {
   }).then((m) => {
     if (stopped) return;
     instance = m;
-    record.instance = new WeakRef(m);
-    record.startedAt = performance.now();
+    started(m);
     session.setState('running');
     let result;
     try {
@@ -69,9 +67,8 @@ export function startProgram({ factory, module }, session) {
     );
   });
   return {
-    stop() {
+    release() {
       stopped = true;
-      session.stop();
       instance = null;
     },
   };

@@ -24,14 +24,3 @@ export function terminalTheme(background = 0, foreground = 7) {
   });
   return theme;
 }
-
-// "color XY": X the background, Y the text, each a hexadecimal digit. As the
-// command interpreter does, equal colours or anything else change nothing.
-export function parseColour(argument) {
-  const match = /^([0-9a-f])([0-9a-f])$/i.exec(argument.trim());
-  if (!match) return null;
-  const background = parseInt(match[1], 16);
-  const foreground = parseInt(match[2], 16);
-  if (background === foreground) return null;
-  return { background, foreground };
-}

@@ -13,9 +13,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import { languages, textIn } from './src/texts.js';
 import { finish } from './finish.mjs';
-import { languageChoiceScript } from './language-choice.mjs';
+import { escape, fill } from './html.mjs';
+import { inBoth, languageChoiceScript, languageSwitch, textsOf } from './languages.mjs';
 
 hljs.registerLanguage('cpp', cpp);
 
@@ -28,46 +28,21 @@ const { values: options } = parseArgs({
     'single-script': { type: 'boolean', default: false },
   },
 });
-const root = path.resolve(options.root ?? path.join(here, '..'));
+const root = path.resolve(options.root ?? path.join(here, '..', '..'));
 const out = path.resolve(options.out);
 const split = !options['single-script'];
 
-// packaging/programs.txt lists the programs and says what each does, in
-// English and in Bulgarian, for ./run, the packages and the page.
-const programs = fs
-  .readFileSync(path.join(root, 'packaging', 'programs.txt'), 'utf8')
-  .split('\n')
-  .filter((line) => line.trim() !== '')
-  .map((line) => {
-    const [name, en, bg] = line.split('\t');
-    if (!en || !bg) throw new Error(`packaging/programs.txt: ${name} needs NAME<tab>ENGLISH<tab>BULGARIAN`);
-    return { name, description: { en, bg }, talks: talksIn(name), sources: sourcesOf(name) };
-  });
-
-function talksIn(name) {
-  if (name === 'primemarks') return 'talksEnglish';
-  if (name === 'lottoplay') return 'talksCyrillic';
-  return 'talksLatin';
-}
-
-// A program is its own folder's sources, or, for the four set programs, its
-// file in setalgebra/ and the module they share.
-function sourcesOf(name) {
-  const folder = path.join(root, name);
-  if (fs.existsSync(folder)) {
-    const files = fs.readdirSync(folder).filter((f) => /\.(cpp|h)$/.test(f));
-    files.sort((a, b) => (a === `${name}.cpp` ? -1 : b === `${name}.cpp` ? 1 : a.localeCompare(b)));
-    return files.map((f) => `${name}/${f}`);
-  }
-  return [`setalgebra/${name}.cpp`, 'setalgebra/setalgebra.h', 'setalgebra/setalgebra.cpp'];
-}
-
-const escape = (text) =>
-  text.replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+// programs.json says what each program is: its name, the language it talks,
+// its sources (its own file first) and what it does, in English and Bulgarian.
+const talks = { latin: 'talksLatin', english: 'talksEnglish', cyrillic: 'talksCyrillic' };
+const programs = JSON.parse(fs.readFileSync(path.join(root, 'programs.json'), 'utf8')).map((p) => {
+  if (!talks[p.talks]) throw new Error(`programs.json: ${p.name} talks "${p.talks}", not one of ${Object.keys(talks)}`);
+  return { name: p.name, description: p.does, talks: talks[p.talks], sources: p.sources };
+});
 
 // Both languages of a text; the style sheet shows the one of <html lang>.
-const both = (texts) => languages.map((lang) => `<span class="${lang}" lang="${lang}">${escape(texts[lang])}</span>`).join('');
-const bothOf = (key) => both(Object.fromEntries(languages.map((lang) => [lang, textIn(lang, key)])));
+const both = ({ en, bg }) => inBoth({ en: escape(en), bg: escape(bg) });
+const bothOf = (key) => both(textsOf(key));
 
 function listTable() {
   const rows = programs.map((p) =>
@@ -112,7 +87,7 @@ for (const program of programs) {
 // page that must be one script takes it into the bundle.
 const terminalScript = split ? 'xterm.js' : '';
 if (split) {
-  const library = fs.readFileSync(path.join(here, 'node_modules', '@xterm', 'xterm', 'lib', 'xterm.js'), 'utf8');
+  const library = fs.readFileSync(path.join(here, '..', 'node_modules', '@xterm', 'xterm', 'lib', 'xterm.js'), 'utf8');
   fs.writeFileSync(path.join(out, terminalScript), library.replace(/\n\/\/# sourceMappingURL=.*\s*$/, '\n'));
 }
 const terminalFromPage = {
@@ -124,7 +99,7 @@ const terminalFromPage = {
 };
 
 const bundled = await build({
-  entryPoints: { app: path.join(here, 'src', 'main.js') },
+  entryPoints: { app: path.join(here, '..', 'page', 'main.js') },
   bundle: true,
   minify: true,
   format: split ? 'esm' : 'iife',
@@ -149,7 +124,7 @@ function terminalFiles() {
   if (!split) return [];
   const outputs = bundled.metafile.outputs;
   const relative = (file) => path.relative(out, path.resolve(file)).split(path.sep).join('/');
-  const start = Object.keys(outputs).find((file) => outputs[file].entryPoint?.endsWith('src/console-page.js'));
+  const start = Object.keys(outputs).find((file) => outputs[file].entryPoint?.endsWith('page/console-page.js'));
   const needed = new Set();
   const visit = (file) => {
     if (needed.has(file)) return;
@@ -160,17 +135,22 @@ function terminalFiles() {
   return [...needed].map(relative);
 }
 
-const siteTitles = Object.fromEntries(languages.map((lang) => [lang, textIn(lang, 'siteTitle')]));
-const page = fs
-  .readFileSync(path.join(here, 'index.html'), 'utf8')
-  .replace(/\{\{(\w+):(\w+)\}\}/g, (_, key, lang) => escape(textIn(lang, key)))
-  .replace(/\{\{(\w+)\}\}/g, (_, key) => bothOf(key))
-  .replace('<!--PROGRAM_LIST-->', listTable())
-  .replace('LANGUAGE_CHOICE', () => languageChoiceScript(siteTitles))
-  .replace('PROGRAM_NAMES', JSON.stringify(programs.map((p) => p.name)))
-  .replace('TERMINAL_SCRIPT', JSON.stringify(terminalScript))
-  .replace('TERMINAL_FILES', JSON.stringify(terminalFiles()))
-  .replace('PAGE_SCRIPT', split ? 'type="module"' : 'defer');
+const siteTitles = textsOf('siteTitle');
+const page = fill(fs.readFileSync(path.join(here, 'index.html'), 'utf8'), {
+  title: escape(siteTitles.en),
+  description: escape(textsOf('siteDescription').en),
+  languageChoice: languageChoiceScript(siteTitles),
+  programNames: JSON.stringify(programs.map((p) => p.name)),
+  terminalScript: JSON.stringify(terminalScript),
+  terminalFiles: JSON.stringify(terminalFiles()),
+  pageScript: split ? 'type="module"' : 'defer',
+  languageSwitch: languageSwitch(),
+  heading: bothOf('siteTitle'),
+  intro: bothOf('intro'),
+  programList: listTable(),
+  loading: bothOf('loading'),
+  noScript: bothOf('noScript'),
+}, 'index.html');
 fs.writeFileSync(path.join(out, 'index.html'), page);
 // Hashed names, the service worker, the manifest, compressed copies.
 finish(out);

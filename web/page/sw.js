@@ -13,9 +13,9 @@
 // A new worker waits (no skipWaiting) until no page of the old one is open,
 // and only then deletes the old cache: an open page of the old version keeps
 // every file it may still ask for.
-const version = 'SITE_VERSION';
-const immutable = SITE_IMMUTABLE;
-const pages = SITE_PAGES;
+const version = {{version}};
+const immutable = {{immutable}};
+const pages = {{pages}};
 const prefix = 'setexercises-';
 const cacheName = prefix + version;
 // A network that takes longer than this to answer for a page is as good as

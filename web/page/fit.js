@@ -4,9 +4,11 @@
 // wrap as on a narrow terminal and nothing scrolls sideways. The text size is
 // the reader's choice, remembered, and never below 12 CSS pixels.
 export const fontFamily = '"DejaVu Sans Mono", Consolas, "Liberation Mono", monospace';
-export const fontSizes = [12, 13, 15, 17, 20, 24, 28, 32, 40];
+const fontSizes = [12, 13, 15, 17, 20, 24, 28, 32, 40];
 export const defaultColumns = 80;
-export const defaultRows = 30;
+// The rows of a tall window: more would only push what stands below the
+// terminal out of sight.
+const maxRows = 30;
 
 const narrowScreen = window.matchMedia('(max-width: 700px)');
 
@@ -81,7 +83,7 @@ const cellHeightPerSize = 1.17;
 // and the keyboard above which it stands.
 export function rowsFor(height, fontSize) {
   const share = isNarrow() ? 0.42 : 0.75;
-  return Math.max(10, Math.min(defaultRows, Math.floor((height * share) / (fontSize * cellHeightPerSize))));
+  return Math.max(10, Math.min(maxRows, Math.floor((height * share) / (fontSize * cellHeightPerSize))));
 }
 
 // The largest size at which `columns` x `rows` cells fill a box, for the whole

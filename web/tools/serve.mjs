@@ -8,20 +8,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { hashedName } from './finish.mjs';
-
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.cpp': 'text/plain; charset=utf-8',
-  '.h': 'text/plain; charset=utf-8',
-  '.json': 'application/json',
-  '.webmanifest': 'application/manifest+json',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-};
+import { hashedName, typeOf } from '../site/facts.mjs';
 
 // The copies a browser may be sent, best first, with the token that its
 // Accept-Encoding names them by.
@@ -89,7 +76,7 @@ export async function serve(site, port = 0) {
         return;
       }
       const headers = {
-        'content-type': types[path.extname(file)] ?? 'application/octet-stream',
+        'content-type': typeOf(file),
         'content-length': data.length,
         // A hashed name never changes its content; any other file may.
         'cache-control': hashedName.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',

@@ -10,31 +10,17 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
-import { siteFiles } from './finish.mjs';
+import { fileMapScript, isPage, listSiteFiles, readFileMap, typeOf } from './facts.mjs';
 
-const types = {
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.html': 'text/html;charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.cpp': 'text/plain;charset=utf-8',
-  '.h': 'text/plain;charset=utf-8',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-  '.json': 'application/json',
-};
+const dataUrl = (site, file) => `data:${typeOf(file)};base64,${fs.readFileSync(path.join(site, file)).toString('base64')}`;
 
-const dataUrl = (site, file) =>
-  `data:${types[path.extname(file)] ?? 'application/octet-stream'};base64,` +
-  fs.readFileSync(path.join(site, file)).toString('base64');
-
-export function oneFile(site, page = 'index.html') {
+function oneFile(site, page = 'index.html') {
   let html = fs.readFileSync(path.join(site, page), 'utf8');
-  const named = /<script>window\.siteFiles=(\{.*?\});<\/script>/.exec(html);
+  const named = readFileMap(html);
   if (!named) throw new Error(`${page} is not from a finished site: it has no window.siteFiles`);
-  const renamed = JSON.parse(named[1]);
+  const renamed = named.map;
   // What the service worker and a phone's home screen need has no use here.
-  const unused = (file) => (file.endsWith('.html') && !file.includes('/')) || file === 'sw.js' || /\.webmanifest$|^icons\//.test(file);
+  const unused = (file) => isPage(file) || file === 'sw.js' || /\.webmanifest$|^icons\//.test(file);
   const original = Object.fromEntries(Object.entries(renamed).map(([from, to]) => [to, from]));
   html = html.replace(/<link rel="manifest"[^>]*>\n?/, '');
   // The page's own script and style sheet, and whatever else it names.
@@ -48,9 +34,9 @@ export function oneFile(site, page = 'index.html') {
   });
   // The rest, for the code to ask for by name.
   const inlined = {};
-  for (const file of siteFiles(site).filter((f) => !unused(f) && !referenced.has(f)))
+  for (const file of listSiteFiles(site).filter((f) => !unused(f) && !referenced.has(f)))
     inlined[original[file] ?? file] = dataUrl(site, file);
-  return html.replace(named[0], () => `<script>window.siteFiles=${JSON.stringify(inlined)};</script>`);
+  return html.replace(named.script, () => fileMapScript(inlined));
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {

@@ -4,7 +4,7 @@
 // What the programs write is theirs and never passes through this table.
 export const languages = ['en', 'bg'];
 
-export const texts = {
+const texts = {
   en: {
     siteTitle: 'Sets and arrays: ten console exercises',
     siteDescription:
@@ -95,6 +95,93 @@ export const texts = {
       'или Esc, за да се върнете към списъка. ',
     stoppedPhone: (name) => ` Програмата ${name} е спряна. Enter в полето за отговор я стартира отново. `,
     failed: (name, error) => ` Програмата ${name} спря с грешка: ${error} `,
+  },
+};
+
+// The web app manifest's (written by site/finish.mjs): the site's name on a
+// phone's home screen, with the Bulgarian first, as the course is Bulgarian.
+export const manifestTexts = {
+  en: { name: 'Sets and arrays', description: 'Ten console exercises on sets and arrays' },
+  bg: { name: 'Множества и масиви', shortName: 'Множества', description: 'Десет конзолни упражнения върху множества и масиви' },
+};
+
+// The released site's downloads page (written when the release is made, by
+// site/downloads.mjs; the page's script never shows it): its own words, and
+// what it says of each package, whose name holds the version.
+export const downloadTexts = {
+  en: {
+    title: (version) => `Download the exercises, version ${version}`,
+    description: (version) => `The ten console exercises, version ${version}, for Windows, Linux and as one web page.`,
+    intro:
+      'The same ten programs, to run without this site. Check a download against its SHA-256 sum ' +
+      'with <code>sha256sum FILE</code> (Linux) or <code>certutil -hashfile FILE SHA256</code> (Windows).',
+    columns: ['file', 'size', 'how to start it', 'SHA-256'],
+    link: '<a href="downloads.html">Download the programs</a> for Windows or Linux, or this site as one file.',
+    windows: {
+      what: 'Windows (64-bit): the ten programs',
+      start: () => [
+        'Unpack the whole zip into a folder of its own, then double-click a program, for example anyof.exe.',
+        'Nothing is installed; each program ends with a pause, so its window stays open until a key.',
+      ],
+    },
+    debian: {
+      what: 'Debian and Ubuntu (64-bit): a package',
+      start: (version) => [
+        `Install it with <code>sudo apt install ./setexercises_${version}_amd64.deb</code>,`,
+        'then type a program\u2019s name in a terminal, for example <code>anyof</code> (<code>man anyof</code> tells more).',
+      ],
+    },
+    linux: {
+      what: 'Any Linux (64-bit): an archive',
+      start: (version) => [
+        `Unpack it anywhere: <code>tar -xzf setexercises-${version}-linux-x86_64.tar.gz</code>,`,
+        `then start a program in a terminal: <code>setexercises-${version}-linux-x86_64/bin/anyof</code>.`,
+      ],
+    },
+    oneFile: {
+      what: 'This web page in one file, for a USB stick or an e-mail',
+      start: () => [
+        'Save it anywhere and open it with a double-click: it runs in the browser.',
+        'It needs no server and no network, and holds all ten programs and their sources.',
+      ],
+    },
+  },
+  bg: {
+    title: (version) => `Изтеглете упражненията, версия ${version}`,
+    description: (version) => `Десетте конзолни упражнения, версия ${version}, за Windows, Linux и като една уеб страница.`,
+    intro:
+      'Същите десет програми, за работа без този сайт. Проверете изтегления файл по сумата му SHA-256 ' +
+      'с <code>sha256sum ФАЙЛ</code> (Linux) или <code>certutil -hashfile ФАЙЛ SHA256</code> (Windows).',
+    columns: ['файл', 'размер', 'как се стартира', 'SHA-256'],
+    link: '<a href="downloads.html">Изтеглете програмите</a> за Windows или Linux, или този сайт като един файл.',
+    windows: {
+      what: 'Windows (64-битов): десетте програми',
+      start: () => [
+        'Разархивирайте целия zip в отделна папка и щракнете два пъти върху програма, например anyof.exe.',
+        'Нищо не се инсталира; всяка програма завършва с пауза, така че прозорецът ѝ остава отворен до натискане на клавиш.',
+      ],
+    },
+    debian: {
+      what: 'Debian и Ubuntu (64-битов): пакет',
+      start: (version) => [
+        `Инсталирайте го с <code>sudo apt install ./setexercises_${version}_amd64.deb</code>,`,
+        'после напишете името на програма в терминал, например <code>anyof</code> (<code>man anyof</code> казва повече).',
+      ],
+    },
+    linux: {
+      what: 'Всеки Linux (64-битов): архив',
+      start: (version) => [
+        `Разархивирайте го където и да е: <code>tar -xzf setexercises-${version}-linux-x86_64.tar.gz</code>,`,
+        `после стартирайте програма в терминал: <code>setexercises-${version}-linux-x86_64/bin/anyof</code>.`,
+      ],
+    },
+    oneFile: {
+      what: 'Тази уеб страница в един файл, за флашка или имейл',
+      start: () => [
+        'Запазете го където и да е и го отворете с двойно щракване: работи в браузъра.',
+        'Не му трябват сървър и мрежа, и съдържа всичките десет програми и кода им.',
+      ],
+    },
   },
 };
 

@@ -1,0 +1,22 @@
+// What the console commands do in the page. The program has told them apart
+// and checked their values (console/web.cpp); here they take effect: "cls"
+// clears the terminal and its scrollback, "title" names the page and the
+// heading above the terminal, "color" recolours the whole terminal with the
+// Windows console's palette, "mode" gives it the columns asked for.
+export function commandEffects(view, heading) {
+  return {
+    clear() {
+      view.terminal.write('\x1b[H\x1b[2J\x1b[3J');
+    },
+    title(text) {
+      heading.textContent = text;
+      document.title = text;
+    },
+    colour(background, foreground) {
+      view.setColours(background, foreground);
+    },
+    columns(count) {
+      view.setColumns(count);
+    },
+  };
+}

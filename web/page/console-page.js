@@ -1,0 +1,152 @@
+// A program's page around its terminal: the terminal (terminal-view.js), the
+// controls (Stop, Run again, the text size, the whole screen), the answer
+// field of a touch screen, and the log that screen readers follow, joined to
+// the run controller (run.js). Loaded only on a program's page, so the list
+// never pays for the terminal.
+import { listAddress } from './files.js';
+import { element } from './dom.js';
+import { say, text, onLanguageChange } from './language.js';
+import { answerField } from './answer-field.js';
+import { outputLog } from './output-log.js';
+import { commandEffects } from './command-effects.js';
+import { terminalView } from './terminal-view.js';
+import { isLive, runController } from './run.js';
+import * as fit from './fit.js';
+
+// A touch screen without a mouse: answers go through the answer field.
+const touchScreen = () => window.matchMedia('(pointer: coarse)').matches;
+
+function button(key, attributes = {}) {
+  return element('button', { type: 'button', ...attributes }, say(key));
+}
+
+// Opens `program` in `container`; returns { close } for when the page moves on.
+// `settled` is called once, when the program first waits, ends or cannot be
+// loaded: what the page does next (the sources) then never delays the first
+// prompt.
+export function openConsole(program, container, { settled = () => {} } = {}) {
+  const name = program.name;
+  const phone = touchScreen();
+  const heading = element('h2', { class: 'console-title', text: name });
+  const stop = button('stop', { class: 'stop', disabled: true });
+  const again = button('runAgain', { class: 'again', disabled: true });
+  const smaller = element('button', { type: 'button', class: 'size' },
+    element('span', { 'aria-hidden': 'true', text: 'A\u2212' }), element('span', { class: 'visually-hidden' }, say('smaller')));
+  const larger = element('button', { type: 'button', class: 'size' },
+    element('span', { 'aria-hidden': 'true', text: 'A+' }), element('span', { class: 'visually-hidden' }, say('larger')));
+  const whole = element('button', { type: 'button', class: 'whole-screen' },
+    element('span', { class: 'enter-whole' }, say('fullScreen')), element('span', { class: 'leave-whole' }, say('leaveFullScreen')));
+  const back = element('a', { href: listAddress(), class: 'back' }, say('backToList'));
+  const fault = element('div', { class: 'fault', role: 'alert' });
+  const log = outputLog();
+  const field = phone ? answerField({
+    line: (answer) => run.enterLine(answer),
+    end: (answer) => run.endLine(answer),
+    key: () => run.pressKey(),
+  }) : null;
+  const view = terminalView({ typeInstead: field?.input });
+  const box = element('div', { class: 'console' },
+    heading,
+    view.element,
+    ...(field ? [field.form] : []),
+    element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back),
+    element('p', { class: 'hint' }, say(phone ? 'hintPhone' : 'hintKeys')),
+    fault,
+    ...log.nodes,
+  );
+  container.replaceChildren(box);
+  view.open();
+  const labelInput = () => view.terminal.textarea.setAttribute('aria-label', text('terminalInput'));
+  labelInput();
+
+  const focus = () => (phone ? field.input.focus({ preventScroll: true }) : view.terminal.focus());
+  let closed = false;
+
+  // The first prompt settles the page: the terminal takes the keyboard once
+  // that prompt is drawn (focusing it earlier would make the browser lay the
+  // page out once more before the prompt), and the page goes on.
+  let unsettled = true;
+  const settle = () => {
+    if (!unsettled) return;
+    unsettled = false;
+    requestAnimationFrame(() => {
+      if (!closed) focus();
+    });
+    settled();
+  };
+
+  const runAgain = () => {
+    run.start();
+    focus();
+  };
+  const run = runController(name, {
+    view,
+    effects: commandEffects(view, heading),
+    log,
+    field,
+    phone,
+    fault,
+    settle,
+    restart: runAgain,
+    phase: (phase) => {
+      stop.disabled = !isLive(phase);
+      again.disabled = isLive(phase);
+    },
+  });
+
+  stop.addEventListener('click', () => {
+    run.stop();
+    focus();
+  });
+  again.addEventListener('click', runAgain);
+  const resize = (step) => view.stepFontSize(step, !document.fullscreenElement);
+  smaller.addEventListener('click', () => resize(-1));
+  larger.addEventListener('click', () => resize(1));
+
+  // The whole screen, for a projector: the terminal's cells as large as fit
+  // beside what stands around it (measured before, while the box takes only
+  // the height of what it holds).
+  let around = 0;
+  whole.addEventListener('click', () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    around = box.offsetHeight - view.element.offsetHeight;
+    box.requestFullscreen?.().catch(() => {});
+  });
+  const wholeScreenChanged = () => {
+    const full = document.fullscreenElement === box;
+    box.classList.toggle('whole', full);
+    if (full) {
+      const style = getComputedStyle(box);
+      const width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 16;
+      const height = box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - around - 16;
+      view.fill(width, height);
+    } else {
+      view.unfill();
+    }
+    focus();
+  };
+  document.addEventListener('fullscreenchange', wholeScreenChanged);
+
+  window.addEventListener('resize', view.refit);
+  const stopNarrowWatch = fit.onNarrowChange(view.refit);
+  const stopLanguageWatch = onLanguageChange(labelInput);
+
+  view.unfill();
+  run.start();
+
+  return {
+    close() {
+      closed = true;
+      run.close();
+      window.removeEventListener('resize', view.refit);
+      document.removeEventListener('fullscreenchange', wholeScreenChanged);
+      stopNarrowWatch();
+      stopLanguageWatch();
+      if (document.fullscreenElement === box) document.exitFullscreen();
+      view.dispose();
+    },
+  };
+}

@@ -1,0 +1,148 @@
+// A program's runs in its terminal, one after another. Each run loads the
+// program (once; see runner.js), starts a fresh instance with a session of
+// its own, and ends, is stopped or cannot be loaded. Its phase says where it
+// stands, and the page's buttons follow it:
+//   loading  the module is fetched and compiled, then started
+//   running  the program runs or waits
+//   ended    the program ended by itself
+//   stopped  Stop, or the page was left
+//   failed   the module could not be downloaded
+// The record the tests read (record.js) is written here only.
+import { element } from './dom.js';
+import { listAddress } from './files.js';
+import { say, text } from './language.js';
+import {
+  beginRun, instanceAsked, instanceStarted, setState, setStatus, showTerminal, wrote,
+} from './record.js';
+import { loadProgram, startProgram } from './runner.js';
+import { Session } from './session.js';
+
+export const isLive = (phase) => phase === 'loading' || phase === 'running';
+
+// `page`: the parts of the program's page a run speaks through.
+//   view      the terminal (terminal-view.js); effects: the commands' (command-effects.js)
+//   log       the screen readers' log; field: the answer field, on a touch screen
+//   fault     where a failed download says so
+//   settle()  the program first waits, ends or cannot be loaded
+//   restart() Run again (Enter after the end, Try again)
+//   phase(p)  the run's phase changed
+export function runController(name, { view, effects, log, field, phone, fault, settle, restart, phase: showPhase }) {
+  const terminal = view.terminal;
+  let phase = null;
+  let session = null;
+  let instance = null; // the started instance's handle
+  let endKeys = null;
+  showTerminal(terminal);
+
+  const enter = (next) => {
+    phase = next;
+    showPhase(next);
+  };
+
+  const ended = (kind, status, error) => {
+    settle();
+    enter(kind);
+    field?.pausing(false);
+    terminal.write('\x1b[0m\r\n');
+    if (error) terminal.write(`\r\n\x1b[7m${text('failed', name, error)}\x1b[0m`);
+    const line = text((kind === 'stopped' ? 'stopped' : 'ended') + (phone ? 'Phone' : ''), name);
+    terminal.write(`\r\n\x1b[7m${line}\x1b[0m`);
+    log.say(line);
+    endKeys = terminal.onData((data) => {
+      if (data === '\r') restart();
+      else if (data === '\x1b') location.href = listAddress();
+    });
+  };
+
+  const failed = () => {
+    session.dispose();
+    settle();
+    setState('failed');
+    enter('failed');
+    const retry = element('button', { type: 'button', class: 'try-again' }, say('tryAgain'));
+    retry.addEventListener('click', restart);
+    fault.replaceChildren(element('p', {}, say('downloadFailed', name)), retry);
+  };
+
+  // Stop: the session's waits never end, and the instance is let go.
+  const stop = () => {
+    session?.stop();
+    instance?.release();
+    instance = null;
+  };
+
+  const start = () => {
+    stop();
+    endKeys?.dispose();
+    endKeys = null;
+    fault.replaceChildren();
+    // A run after another starts from a terminal as it was first made.
+    if (session) view.reset();
+    effects.title(name);
+    log.clear();
+    enter('loading');
+    beginRun(name);
+
+    const current = new Session(terminal, name, effects, {
+      on: {
+        state: (state) => {
+          if (state === 'ended') setStatus(current.status);
+          setState(state);
+          field?.pausing(state === 'pause');
+          if (state === 'reading' || state === 'pause') log.flush();
+        },
+        wrote: (bytes) => {
+          wrote(bytes);
+          log.write(bytes);
+        },
+        typed: (bytes) => log.write(bytes),
+        wait: settle,
+        end: ended,
+      },
+    });
+    session = current;
+    const gone = () => session !== current || current.ended;
+    loadProgram(name).then(
+      // The program starts in a task of its own: after the terminal's start,
+      // the page answers before the program's does.
+      (loaded) => setTimeout(() => {
+        if (gone()) return;
+        instanceAsked();
+        instance = startProgram(loaded, current, {
+          started: (m) => {
+            instanceStarted(m);
+            enter('running');
+          },
+        });
+      }),
+      () => {
+        if (!gone()) failed();
+      },
+    );
+  };
+
+  return {
+    start,
+    stop,
+    // The answer field's Enter: a line for the program, or after its end a
+    // new run.
+    enterLine(answer) {
+      if (isLive(phase)) session.enterLine(answer);
+      else start();
+    },
+    endLine(answer) {
+      if (isLive(phase)) session.endLine(answer);
+    },
+    pressKey() {
+      return Boolean(session?.pressKey());
+    },
+    // The page moves on: a program still running is stopped.
+    close() {
+      if (instance) stop();
+      session?.dispose();
+      endKeys?.dispose();
+      showTerminal(null);
+      session = instance = null;
+    },
+  };
+}
