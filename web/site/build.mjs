@@ -98,8 +98,13 @@ const terminalFromPage = {
   },
 };
 
+// The names esbuild gives the chunks carry a hash that takes in the sources'
+// paths as seen from its working folder: the web folder, wherever the build
+// runs, so that two builds of one commit give the same names.
+const web = path.join(here, '..');
 const bundled = await build({
-  entryPoints: { app: path.join(here, '..', 'page', 'main.js') },
+  absWorkingDir: web,
+  entryPoints: { app: path.join(web, 'page', 'main.js') },
   bundle: true,
   minify: true,
   format: split ? 'esm' : 'iife',
@@ -123,7 +128,7 @@ const bundled = await build({
 function terminalFiles() {
   if (!split) return [];
   const outputs = bundled.metafile.outputs;
-  const relative = (file) => path.relative(out, path.resolve(file)).split(path.sep).join('/');
+  const relative = (file) => path.relative(out, path.resolve(web, file)).split(path.sep).join('/');
   const start = Object.keys(outputs).find((file) => outputs[file].entryPoint?.endsWith('page/console-page.js'));
   const needed = new Set();
   const visit = (file) => {
