@@ -318,6 +318,9 @@ cases['projector'] = () =>
     await page.click('button.whole-screen >> text=Leave full screen');
     await page.waitForFunction(() => document.fullscreenElement === null);
     assert.equal(await size(), larger);
+    // A\u2212 goes no further than the smallest size, 12 px.
+    for (let i = 0; i < 6; i++) await page.click('button.size >> text=A\u2212');
+    assert.equal(await size(), 12, 'the smallest size');
   }, { viewport: { width: 1920, height: 1080 } });
 
 // Before the page's script has run (here: never), the list is there, and a
