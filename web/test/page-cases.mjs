@@ -10,6 +10,7 @@ import {
   transcript, withBrowser,
 } from './page-helpers.mjs';
 import { nextWait, paste, plain, recorded, shown } from './transcripts.mjs';
+import { textIn } from '../page/texts.js';
 
 export const cases = {};
 
@@ -157,8 +158,9 @@ cases['languages'] = () =>
     await page.click('#language');
     assert.deepEqual(await list(page), bulgarian, 'and switched back');
 
-    // A program's page: its description, controls and the terminal's own
-    // lines in the page's language; the program's output stays its own.
+    // A program's page: its description, controls, the terminal's own
+    // lines and its name for screen readers in the page's language; the
+    // program's output stays its own.
     await page.click('a[href="#anyof"]');
     await page.waitForFunction(() => window.consoleRecord?.program === 'anyof' && window.consoleRecord.state === 'reading');
     assert.equal(await page.innerText('#program h1'), 'anyof \u2014 обединение на две случайни подмножества на 1..25');
@@ -171,9 +173,12 @@ cases['languages'] = () =>
     const screen = (await screenLines(page)).join('\n');
     assert.match(screen, /Програмата anyof приключи\. Натиснете Enter/);
     assert.ok((await recorded(page)).includes(pauseText()), 'the pause keeps its text');
+    const terminalLabel = () => page.getAttribute('.xterm-helper-textarea', 'aria-label');
+    assert.equal(await terminalLabel(), textIn('bg', 'terminalInput'));
     await page.click('#language');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
     assert.ok(await page.isVisible('text=The sources'));
+    assert.equal(await terminalLabel(), textIn('en', 'terminalInput'), 'the terminal is named in the new language');
   });
 
 // The lines of the screen readers' log, oldest first.
