@@ -84,10 +84,12 @@ export function answerField(actions) {
     input.setSelectionRange(last.length, last.length);
   });
 
+  // The Enter button: the focus goes back to the field, as after the other
+  // buttons, so a phone keeps its keyboard open for the next answer.
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    if (actions.key()) return;
-    submit();
+    if (!actions.key()) submit();
+    input.focus();
   });
   resume.addEventListener('click', () => {
     actions.key();

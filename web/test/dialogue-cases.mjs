@@ -59,8 +59,9 @@ cases['pause-waits-for-a-new-key'] = () =>
     await hold(page, '');
   });
 
-// Backspace erases from the line being typed, arrow keys change nothing, and
-// one paste of several lines answers several prompts.
+// Backspace erases from the line being typed, a whole character each (a
+// Cyrillic letter, one outside the Basic Multilingual Plane), arrow keys
+// change nothing, and one paste of several lines answers several prompts.
 cases['line-editing'] = () =>
   withBrowser(async (context, url) => {
     const t = transcript('wordpairs', 'statement-example');
@@ -73,7 +74,7 @@ cases['line-editing'] = () =>
     await page.keyboard.press('ArrowUp');
     await page.keyboard.press('Backspace');
     await page.keyboard.press('Backspace');
-    await page.keyboard.type(first.trimEnd() + 'zz');
+    await page.keyboard.type(first.trimEnd() + 'ж\u{1d538}');
     await page.keyboard.press('Backspace');
     await page.keyboard.press('Backspace');
     await page.keyboard.press('Enter');
@@ -88,7 +89,9 @@ cases['line-editing'] = () =>
   });
 
 // Ctrl-D on an empty line at a prompt is the end of input: the program's
-// orderly end, after which the terminal offers to run it again.
+// orderly end, after which the terminal offers to run it again. On a line
+// with text it hands that text over without a line break, so the rest of the
+// line is read with it, as from a terminal.
 cases['end-of-input'] = () =>
   withBrowser(async (context, url) => {
     const t = transcript('anyof', 'end-at-count-prompt');
@@ -112,8 +115,13 @@ cases['end-of-input'] = () =>
     assert.equal(now.state, 'reading');
     const again = await recorded(page);
     assert.ok(again.length > 0 && shown(t.output).startsWith(again), 'the second run starts afresh');
+    const passes = transcript('anyof', 'two-passes');
+    const [count, ...rest] = passes.input.split(/(?<=\n)/);
+    await page.keyboard.type(count.slice(0, 1));
     await page.keyboard.press('Control+d');
-    await hold(page, '');
+    await page.keyboard.type(count.slice(1));
+    await paste(page, rest.join(''));
+    assertSameText(await hold(page, ''), shown(passes.output), 'anyof/two-passes with Ctrl-D inside its first answer');
     // Esc goes back to the list.
     await page.keyboard.press('Escape');
     await page.waitForSelector('table.programs');

@@ -2,7 +2,7 @@
 // middle of its work, and what the page keeps of a long session.
 import assert from 'node:assert/strict';
 import { openProgram, pauseText, screenLines, siteFileAddress, withBrowser } from './page-helpers.mjs';
-import { nextWait, paste, recorded } from './transcripts.mjs';
+import { hold, nextWait, paste, recorded } from './transcripts.mjs';
 
 export const cases = {};
 
@@ -28,6 +28,26 @@ function countTimers() {
   // The page's own timers (the offline keeping's, set at its load) are not
   // the program's: a test forgets them before it starts one.
   window.forgetTimers = () => pending.clear();
+}
+
+// The programs' instances, made only when the test lets them while
+// window.holdInstances is set: a program held between its download and its
+// start. window.instancesAsked and window.instancesMade count them.
+function holdInstances() {
+  const instantiate = WebAssembly.instantiate;
+  const held = [];
+  window.instancesAsked = 0;
+  window.instancesMade = 0;
+  WebAssembly.instantiate = (...args) => {
+    window.instancesAsked += 1;
+    const make = () => instantiate(...args).then((made) => {
+      window.instancesMade += 1;
+      return made;
+    });
+    if (!window.holdInstances) return make();
+    return new Promise((resolve, reject) => held.push(() => make().then(resolve, reject)));
+  };
+  window.letInstances = () => held.splice(0).forEach((make) => make());
 }
 
 // A download that fails says so, in the page's language, and is tried again
@@ -71,14 +91,69 @@ cases['failed-download'] = () =>
     await fresh.waitForFunction(() => window.consoleRecord?.program === 'wordpairs' && window.consoleRecord.state === 'reading');
   }, undefined, /^Failed to load resource: net::ERR_INTERNET_DISCONNECTED$/);
 
-// Stop ends a program wherever it stands (in a timed wait, at a prompt, in a
-// pause), and Run again starts it afresh at once; a program left by the
-// browser's Back stops at once: it writes nothing more, keeps no timer, and
-// its instance is let go. An address that is not one shows the list.
+// Stop ends a program wherever it stands (while it downloads, while its
+// instance is made, in a timed wait, at a prompt, in a pause), and Run again
+// starts it afresh at once; a program stopped before it started never starts.
+// A program that has ended is not stopped again, by Run again or by leaving.
+// A program left by the browser's Back stops at once: it writes nothing more,
+// keeps no timer, and its instance is let go. An address that is not one
+// shows the list.
 cases['stop-and-leave'] = () =>
   withBrowser(async (context, url) => {
     await context.addInitScript(countTimers);
+    await context.addInitScript(holdInstances);
     const page = await context.newPage();
+
+    // headcount's module is held on its way, and then its instance.
+    let download = null;
+    const downloaded = new Promise((resolve) => { download = resolve; });
+    await context.route(siteFileAddress('programs/headcount.wasm'), (route) => downloaded.then(() => route.continue()));
+    await page.goto(url);
+    await page.click('a[href="#headcount"]');
+    await page.waitForFunction(() => window.consoleRecord?.program === 'headcount' && document.querySelector('button.stop'));
+    const stopBeforeTheStart = async (what) => {
+      assert.equal(await page.evaluate(() => window.consoleRecord.state), 'loading', what);
+      assert.ok(await page.isEnabled('button.stop'), `${what}: Stop is offered`);
+      await page.click('button.stop');
+      assert.equal(await page.evaluate(() => window.consoleRecord.state), 'stopped', what);
+      assert.match((await screenLines(page)).join('\n'), /headcount was stopped/, what);
+      assert.ok(await page.isEnabled('button.again'), `${what}: Run again is offered`);
+    };
+    await stopBeforeTheStart('while it downloads');
+    await page.evaluate(() => { window.holdInstances = true; });
+    await page.click('button.again');
+    download();
+    // Both runs wait for the one download, each then asks in a task of its
+    // own: a moment for the stopped run's, had it asked.
+    await page.waitForFunction(() => window.instancesAsked > 0);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => window.instancesAsked), 1, 'the run stopped while it downloaded asked for an instance');
+    await stopBeforeTheStart('while its instance is made');
+    await page.evaluate(() => {
+      window.holdInstances = false;
+      window.letInstances();
+    });
+    // The module's promise settles right after its instance is made.
+    await page.waitForFunction(() => window.instancesMade === 1);
+    await page.waitForTimeout(300);
+    assert.deepEqual(
+      await page.evaluate(() => ({ state: window.consoleRecord.state, started: window.consoleRecord.startedAt })),
+      { state: 'stopped', started: null },
+      'the program stopped while its instance was made started',
+    );
+    assert.ok(!(await page.isEnabled('button.stop')), 'Stop is offered for a program that was stopped');
+    // Run again, to the end of its input; then once more, and away.
+    await page.click('button.again');
+    await hold(page, '');
+    const waits = await page.evaluate(() => window.consoleRecord.waits);
+    await page.click('button.again');
+    await nextWait(page, waits);
+    assert.doesNotMatch((await screenLines(page)).join('\n'), /was stopped/, 'Run again after the end stopped the program that had ended');
+    await hold(page, '');
+    await page.goBack();
+    await page.waitForSelector('table.programs');
+    assert.equal(await page.evaluate(() => window.consoleRecord.state), 'ended', 'the program that had ended was stopped when left');
+
     for (const address of ['#%', '#anyof%', '#%E0%A4%A']) {
       await page.goto(url + address);
       await page.waitForSelector('table.programs');

@@ -10,6 +10,7 @@ import {
   transcript, withBrowser,
 } from './page-helpers.mjs';
 import { nextWait, paste, plain, recorded, shown } from './transcripts.mjs';
+import { textIn } from '../page/texts.js';
 
 export const cases = {};
 
@@ -157,8 +158,9 @@ cases['languages'] = () =>
     await page.click('#language');
     assert.deepEqual(await list(page), bulgarian, 'and switched back');
 
-    // A program's page: its description, controls and the terminal's own
-    // lines in the page's language; the program's output stays its own.
+    // A program's page: its description, controls, the terminal's own
+    // lines and its name for screen readers in the page's language; the
+    // program's output stays its own.
     await page.click('a[href="#anyof"]');
     await page.waitForFunction(() => window.consoleRecord?.program === 'anyof' && window.consoleRecord.state === 'reading');
     assert.equal(await page.innerText('#program h1'), 'anyof \u2014 обединение на две случайни подмножества на 1..25');
@@ -171,17 +173,41 @@ cases['languages'] = () =>
     const screen = (await screenLines(page)).join('\n');
     assert.match(screen, /Програмата anyof приключи\. Натиснете Enter/);
     assert.ok((await recorded(page)).includes(pauseText()), 'the pause keeps its text');
+    const terminalLabel = () => page.getAttribute('.xterm-helper-textarea', 'aria-label');
+    assert.equal(await terminalLabel(), textIn('bg', 'terminalInput'));
     await page.click('#language');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
     assert.ok(await page.isVisible('text=The sources'));
+    assert.equal(await terminalLabel(), textIn('en', 'terminalInput'), 'the terminal is named in the new language');
   });
 
 // The lines of the screen readers' log, oldest first.
 const logLines = (page) => page.$$eval('[role="log"] p', (lines) => lines.map((p) => p.textContent));
 
+// What the log must hold of a dialogue: the lines the program wrote, the
+// line it waited on ended there (its prompt, a line of its own), and each
+// answer a line of its own, an empty one shown as a no-break space. `waits`:
+// [how much the program had written when it waited, the answer then typed
+// or null].
+function dialogueLines(written, waits) {
+  let text = '';
+  let from = 0;
+  for (const [at, answer] of waits) {
+    text += written.slice(from, at);
+    from = at;
+    if (text.split('\n').pop().trim() !== '') text += '\n';
+    if (answer !== null) text += answer + '\n';
+  }
+  text += written.slice(from);
+  return text.split('\n').slice(0, -1).map((line) => line || '\u00a0');
+}
+
 // Tab and Shift+Tab leave the terminal as they leave any field, while the
 // program waits and after it ended; the terminal shows where the focus is;
-// a screen reader's log holds what the program wrote.
+// a screen reader's log holds the dialogue, a line for each line: what the
+// program wrote, each prompt when the program waits on it, each answer, and
+// nothing else (an answer of an empty line once, and no empty line for a
+// wait with nothing new to say).
 cases['keyboard-and-screen-reader'] = () =>
   withBrowser(async (context, url) => {
     const page = await openProgram(context, url, 'anyof');
@@ -202,22 +228,32 @@ cases['keyboard-and-screen-reader'] = () =>
     assert.notEqual(await focused(), 'terminal', 'Shift+Tab leaves the terminal');
     assert.equal(await page.evaluate(() => window.consoleRecord.state), 'reading');
 
-    const prompt = (await recorded(page)).split('\n').pop().trim();
+    const beforeAnswers = await recorded(page);
+    const prompt = beforeAnswers.split('\n').pop().trim();
     const log = () => logLines(page);
     assert.equal((await log()).at(-1).trim(), prompt, 'the log ends with the prompt the program waits on');
     await page.click('.terminal-box');
+    // An empty line first, which the program skips to read again.
+    const waits = [[beforeAnswers.length, '']];
+    const written = async (answer) => waits.push([(await recorded(page)).length, answer]);
+    await page.keyboard.press('Enter');
+    const again = await nextWait(page, now.waits);
+    await written('25');
     await page.keyboard.type('25');
     await page.keyboard.press('Enter');
-    await nextWait(page, now.waits);
+    await nextWait(page, again.waits);
     assert.ok((await log()).includes('25'), 'the answer is in the log');
 
+    await written(null);
     await page.keyboard.press('Control+d');
     await page.waitForFunction(() => window.consoleRecord.state === 'pause');
+    await written(null);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.consoleRecord.state === 'ended');
     await page.click('.terminal-box');
     await page.keyboard.press('Tab');
     assert.notEqual(await focused(), 'terminal', 'Tab leaves the terminal after the end');
+    assert.deepEqual((await log()).slice(0, -1), dialogueLines(await recorded(page), waits), 'the log holds the dialogue');
     assert.match((await log()).at(-1), /anyof has ended/);
   });
 
@@ -287,6 +323,9 @@ cases['projector'] = () =>
     await page.click('button.whole-screen >> text=Leave full screen');
     await page.waitForFunction(() => document.fullscreenElement === null);
     assert.equal(await size(), larger);
+    // A\u2212 goes no further than the smallest size, 12 px.
+    for (let i = 0; i < 6; i++) await page.click('button.size >> text=A\u2212');
+    assert.equal(await size(), 12, 'the smallest size');
   }, { viewport: { width: 1920, height: 1080 } });
 
 // Before the page's script has run (here: never), the list is there, and a

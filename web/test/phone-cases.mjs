@@ -24,6 +24,30 @@ const phoneTyping = {
   'text with a line break': async (page, cdp, answer) => {
     await page.keyboard.insertText(answer + '\n');
   },
+  // Letters typed one by one, the last with Enter as text: the line is what
+  // the field held and what came before the break.
+  'letters, then a line break with the last': async (page, cdp, answer) => {
+    const letters = [...answer];
+    const last = letters.pop();
+    for (const char of letters) await keyCode229(cdp, char);
+    await page.keyboard.insertText(last + '\n');
+  },
+  // Copied from a Windows document: the line ends in CR LF, one line break.
+  'pasted with Windows line endings': async (page, cdp, answer) => {
+    await page.evaluate((text) => navigator.clipboard.writeText(text), answer + '\r\n');
+    await page.keyboard.press('Control+V');
+  },
+  // The Enter button beside the field sends the answer, and nothing else:
+  // the form around the field must not be sent, which would load the page
+  // anew and lose the program; and the keyboard stays with the field for
+  // the next answer (a focus that moves to the button closes it).
+  'the Enter button': async (page, cdp, answer) => {
+    await page.keyboard.insertText(answer);
+    await page.evaluate(() => { window.beforeTheEnterButton = true; });
+    await page.click('button.enter');
+    assert.equal(await page.evaluate(() => window.beforeTheEnterButton), true, 'the Enter button loaded the page anew');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'answer', 'the Enter button took the focus from the field');
+  },
   // The word grows letter by letter while composed, is committed, and Enter
   // follows at once.
   composition: async (page, cdp, answer) => {
@@ -44,10 +68,30 @@ const phonePauseEnders = {
   key: (page, cdp) => keyCode229(cdp, 'x'),
 };
 
+// The terminal's text, a line for each line written (however many rows it
+// wraps to on the narrow screen), without trailing spaces.
+const shownLines = (page) => page.evaluate(() => new Promise((resolve) => {
+  const terminal = window.consoleRecord.terminal;
+  terminal.write('', () => {
+    const buffer = terminal.buffer.active;
+    const lines = [];
+    for (let y = 0; y < buffer.length; y++) {
+      const row = buffer.getLine(y);
+      const text = row.translateToString(true);
+      if (row.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
+      else lines.push(text);
+    }
+    resolve(lines.map((line) => line.trimEnd()));
+  });
+}));
+
 // Holds a transcript on the phone: each word of its input is one answer,
-// typed when the program asks; returns what the program wrote.
+// typed when the program asks; returns what the program wrote. The terminal
+// must show the dialogue as a terminal would: each answer once, after its
+// prompt, and nothing more.
 async function holdOnPhone(page, cdp, input, type, endPause) {
   const answers = input.split(/\s+/).filter((word) => word !== '');
+  const given = []; // [what the program had written, the answer then typed]
   let seen = 0;
   for (;;) {
     const now = await nextWait(page, seen);
@@ -57,11 +101,22 @@ async function holdOnPhone(page, cdp, input, type, endPause) {
       await endPause(page, cdp);
     } else {
       assert.ok(answers.length > 0, 'the program asks for more than the transcript gives');
+      given.push([(await recorded(page)).length, answers[0]]);
       await type(page, cdp, answers.shift());
     }
   }
   assert.equal(await page.inputValue('#answer'), '', 'the answer field keeps nothing');
-  return plain(await recorded(page));
+  const written = await recorded(page);
+  let dialogue = '';
+  let at = 0;
+  for (const [upTo, answer] of given) {
+    dialogue += written.slice(at, upTo) + answer + '\n';
+    at = upTo;
+  }
+  const expected = plain(dialogue + written.slice(at)).split('\n').map((line) => line.trimEnd());
+  const screen = await shownLines(page);
+  assertSameText(screen.slice(0, expected.length).join('\n'), expected.join('\n'), 'the terminal shows the dialogue');
+  return plain(written);
 }
 
 // Answers typed on a phone reach the program exactly, however the keyboard
@@ -71,11 +126,15 @@ cases['phone-answers'] = () =>
   withBrowser(async (context, url) => {
     const page = await openProgram(context, url, 'wordpairs');
     const cdp = await context.newCDPSession(page);
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     assert.ok(await page.isVisible('#answer'), 'a phone gets an answer field');
     const runs = [
       ['key code 229', 'twenty-words-fill-a-set', 'button'],
       ['text with a line break', 'twenty-words-fill-a-set', 'key'],
       ['composition', 'twenty-words-fill-a-set', 'button'],
+      ['letters, then a line break with the last', 'cyrillic-word-of-twenty-five-letters', 'key'],
+      ['pasted with Windows line endings', 'cyrillic-word-of-twenty-five-letters', 'button'],
+      ['the Enter button', 'cyrillic-word-of-twenty-five-letters', 'key'],
       ...Array(8).fill(['composition', 'cyrillic-word-of-twenty-five-letters', 'key']),
     ];
     for (const [i, [way, name, ender]] of runs.entries()) {
