@@ -226,6 +226,36 @@ function siteCases(options) {
       await holdTranscript(context, `${url}#anyof`, given.transcripts, 'anyof');
     });
 
+  // finish.mjs on a small site of its own, no browser needed: a reference in
+  // a style sheet follows the file it names to its hashed name, and the
+  // worker's version follows the content of every file, whose name may stay
+  // (a page's always does), so that a change anywhere reaches the users.
+  cases.finishing = async () => {
+    const { finish } = await import('../site/finish.mjs');
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-finishing-'));
+    try {
+      const small = path.join(scratch, 'site');
+      fs.mkdirSync(small);
+      for (const [file, text] of [
+        ['index.html', '<!doctype html><html><head><meta charset="utf-8"><link rel="stylesheet" href="style.css"></head><body><script src="app.js"></script></body></html>\n'],
+        ['style.css', 'body { background: url("dot.png"); }\n'],
+        ['app.js', 'document.body.append("ready");\n'],
+        ['dot.png', 'not quite a picture'],
+      ]) fs.writeFileSync(path.join(small, file), text);
+      const version = finish(small);
+      const names = siteFiles(small);
+      assert.match(fs.readFileSync(path.join(small, names['style.css']), 'utf8'), new RegExp(`url\\("${names['dot.png']}"\\)`));
+      assert.equal(finish(small), version, 'finished again, nothing changed');
+      for (const file of ['index.html', names['style.css']]) {
+        const before = finish(small);
+        fs.appendFileSync(path.join(small, file), '\n');
+        assert.notEqual(finish(small), before, `${file} changed, its name kept`);
+      }
+    } finally {
+      fs.rmSync(scratch, { recursive: true, force: true });
+    }
+  };
+
   // The one-file page opened from the disk with no network: every program
   // holds a dialogue of its transcripts, and the way back to the list stays
   // in the file.
