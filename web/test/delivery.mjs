@@ -128,8 +128,12 @@ function siteCases(options) {
     const wasm = names['programs/anyof.wasm'];
     for (const [file, accept, encoding, caching] of [
       ['index.html', 'gzip, deflate', 'gzip', 'no-cache'],
+      // The worker is no page, yet it too must be asked for again.
+      ['sw.js', 'br', 'br', 'no-cache'],
       [wasm, 'gzip, deflate, br', 'br', 'immutable'],
       [wasm, 'gzip;q=1, br;q=0', 'gzip', 'immutable'],
+      // Any encoding but the one refused.
+      [wasm, 'br;q=0, *', 'gzip', 'immutable'],
       [names['app.js'], 'identity', undefined, 'immutable'],
       [names['app.js'], '', undefined, 'immutable'],
     ]) {
