@@ -38,6 +38,7 @@ const versionOf = (folder) => /const version = "(\w+)"/.exec(fs.readFileSync(pat
 // A served copy of a site, which the case may swap for another while it runs,
 // and a browser of its own profile (service workers kept), the page's clock
 // at the scripted second; any error in a page's console fails the case.
+// `network.received` holds the path of every request the server answered.
 async function withServedCopy(test) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-delivery-'));
   const live = path.join(scratch, 'live');
@@ -53,7 +54,10 @@ async function withServedCopy(test) {
 // The network as a case of withServedCopy turns it off, and the site it
 // publishes in place of the served one.
 function network(context, server, live) {
+  const received = [];
+  server.on('request', (request) => received.push(new URL(request.url, 'http://localhost').pathname));
   return {
+    received,
     async off() {
       // Both: Chromium's offline mode may not reach the service worker's own
       // fetches, and a closed server answers no one.
@@ -66,6 +70,14 @@ function network(context, server, live) {
       fs.cpSync(folder, live, { recursive: true });
     },
   };
+}
+
+// Empties the browser's own HTTP cache, which keeps the files served as
+// immutable and would answer a worker's fetch in the server's place.
+async function forgetHttpCache(context) {
+  const cdp = await context.newCDPSession(context.pages()[0] ?? (await context.newPage()));
+  await cdp.send('Network.clearBrowserCache');
+  await cdp.detach();
 }
 
 // Opens the list and waits until the service worker controls the page with
@@ -164,14 +176,24 @@ function siteCases(options) {
     }
   });
 
-  // After one visit, with no network at all: the list, and every program run
-  // through one dialogue of its transcripts.
+  // After one visit, the worker answers every file named by its content from
+  // what it kept, without asking the network: a second visit asks the server
+  // only for the page (and the browser, for the worker's script). Then, with
+  // no network at all: the list, and every program run through one dialogue
+  // of its transcripts, every other one opened by ?program=NAME, the same
+  // kept page.
   cases.offline = () =>
     withServedCopy(async ({ context, url, network }) => {
       await (await visit(context, url)).close();
+      await forgetHttpCache(context);
+      network.received.length = 0;
+      await listedAt(context, url);
+      const kept = network.received.filter((file) => !['/', '/sw.js'].includes(file));
+      assert.deepEqual(kept, [], 'a visit with the worker in control asked the network for kept files');
       await network.off();
       assert.deepEqual(await listedAt(context, url), descriptions(root), 'the list without a network');
-      await holdEveryProgram(context, (program) => `${url}#${program}`, 'offline');
+      const byQuery = new Set(programNames().filter((_, i) => i % 2));
+      await holdEveryProgram(context, (program) => (byQuery.has(program) ? `${url}?program=${program}` : `${url}#${program}`), 'offline');
     });
 
   // A new version (a changed description) is shown by the next visit with a
