@@ -220,11 +220,15 @@ function siteCases(options) {
       assert.notEqual(versionOf(second), versionOf(site));
       network.publish(second);
 
+      // What the page asks for, as the browser sees it (the page's own
+      // timing entries are empty under the fixed clock).
       const page = await context.newPage();
+      const fetched = [];
+      page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
       await page.goto(url);
       await page.waitForSelector('table.programs');
       assert.deepEqual(await listed(page), descriptions(tree), 'the next visit shows the new version');
-      const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+      assert.ok(fetched.length > 1, 'the new page\'s requests seen');
       for (const file of fetched.filter((f) => f !== '/sw.js')) {
         assert.ok(fs.existsSync(path.join(second, file)), `the new page loaded ${file}, which is not the new version's`);
       }
@@ -233,6 +237,27 @@ function siteCases(options) {
       const kept = (page) => page.evaluate(() => caches.keys());
       const wanted = `setexercises-${versionOf(second)}`;
       await until(async () => (await kept(page)).includes(wanted), 'the new version kept');
+      // Once the new worker is installed (and has had a second in which one
+      // that skipped waiting would have taken over), the old page still has
+      // its whole version: its cache, and a file of it that the new version
+      // has not, which the page fetches through its worker (the browser's
+      // own cache emptied, so as not to answer in the worker's place).
+      const installed = () => page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return !registration.installing && (registration.waiting !== null || registration.active.state === 'activated');
+      });
+      await until(installed, 'the new worker installed');
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      await until(installed, 'the new worker installed');
+      assert.ok((await kept(old)).includes(`setexercises-${versionOf(site)}`), 'the old version\'s cache, with its page open');
+      const own = Object.values(siteFiles(site)).find((f) => !fs.existsSync(path.join(second, f)));
+      assert.ok(own, 'the old version has a file the new one has not');
+      await forgetHttpCache(context);
+      const size = await old.evaluate(async (file) => {
+        const response = await fetch(file);
+        return response.ok ? (await response.arrayBuffer()).byteLength : `status ${response.status}`;
+      }, own);
+      assert.equal(size, fs.statSync(path.join(site, own)).size, `the old page fetching ${own}`);
       await old.close();
       await page.close();
 
