@@ -178,18 +178,24 @@ function siteCases(options) {
 
   // After one visit, the worker answers every file named by its content from
   // what it kept, without asking the network: a second visit asks the server
-  // only for the page (and the browser, for the worker's script). Then, with
+  // only for the page (and the browser, for the worker's script). A server
+  // that answers without the site gets the kept list shown. Then, with
   // no network at all: the list, and every program run through one dialogue
   // of its transcripts, every other one opened by ?program=NAME, the same
   // kept page.
   cases.offline = () =>
-    withServedCopy(async ({ context, url, network }) => {
+    withServedCopy(async ({ context, url, scratch, network }) => {
       await (await visit(context, url)).close();
       await forgetHttpCache(context);
       network.received.length = 0;
       await listedAt(context, url);
       const kept = network.received.filter((file) => !['/', '/sw.js'].includes(file));
       assert.deepEqual(kept, [], 'a visit with the worker in control asked the network for kept files');
+      // A server that answers but has lost the site is no better than none.
+      const lost = path.join(scratch, 'lost');
+      fs.mkdirSync(lost);
+      network.publish(lost);
+      assert.deepEqual(await listedAt(context, url), descriptions(root), 'the list from a server without it');
       await network.off();
       assert.deepEqual(await listedAt(context, url), descriptions(root), 'the list without a network');
       const byQuery = new Set(programNames().filter((_, i) => i % 2));
