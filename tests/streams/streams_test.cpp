@@ -22,7 +22,9 @@ namespace {
 
 // `almostFull`: a file on a disk with room for `Room::bytes` more bytes only.
 enum class Output { devNull, full, closed, closedPipe, almostFull };
-enum class Input { text, directory };
+// `keptOpen`: typed text and then nothing more, the pipe left open as a
+// keyboard is: the input ends only when the program has ended or 5 s have passed.
+enum class Input { text, keptOpen, directory };
 
 struct Ended {
     int status = -1;  // the exit status, or -1 when a signal ended the program
@@ -44,11 +46,9 @@ struct Room {
 };
 
 // Runs PROGRAM_DIR/name with `input` (typed text, or a directory in its place)
-// and its output sent to `output`. Typed text ends the input unless
-// `inputStaysOpen`: then, as at a keyboard, nothing more comes, and the input
-// ends only when the program has ended or 5 s have passed.
+// and its output sent to `output`.
 Ended run(const std::string& name, Input input, const std::string& typed, Output output,
-          Room room = {}, bool inputStaysOpen = false) {
+          Room room = {}) {
     char file[] = "/tmp/streams_test.XXXXXX";
     int fileFd = output == Output::almostFull ? ::mkstemp(file) : -1;
     std::string path = std::string(PROGRAM_DIR) + "/" + name;
@@ -97,7 +97,7 @@ Ended run(const std::string& name, Input input, const std::string& typed, Output
     // its input then has no reader, which must not end the test by SIGPIPE.
     ::signal(SIGPIPE, SIG_IGN);
     if (::write(in[1], typed.data(), typed.size()) < 0 && errno != EPIPE) std::perror("write");
-    if (inputStaysOpen) {
+    if (input == Input::keptOpen) {
         struct pollfd ended {};
         ended.fd = err[0];
         ended.events = POLLIN;
@@ -140,6 +140,10 @@ TEST(Streams, AFailedWriteOrReadIsSaidAndEndsTheProgramAtOnce) {
          "spanfind: cannot write the output: No space left on device\n"},
         {"lottoplay", "1\n100\n4\n", Input::text, Output::full,
          "lottoplay: cannot write the output: No space left on device\n"},
+        // A prompt that cannot be written is not waited at: nothing typed
+        // would ever answer it for anyone to see.
+        {"anyof", "", Input::keptOpen, Output::full,
+         "anyof: cannot write the output: No space left on device\n"},
         {"anyof", "", Input::directory, Output::devNull,
          "anyof: cannot read the input: Is a directory\n"},
         {"wordpairs", "", Input::directory, Output::devNull,
@@ -168,7 +172,7 @@ Room roomUpToTheFirstWordPrompt() {
 TEST(Streams, AFailedWriteAtAWordPromptEndsTheProgramBeforeItWaits) {
     Room room = roomUpToTheFirstWordPrompt();
     ASSERT_GT(room.bytes, 0);
-    Ended ended = run("wordpairs", Input::text, "2\n", Output::almostFull, room, true);
+    Ended ended = run("wordpairs", Input::keptOpen, "2\n", Output::almostFull, room);
     EXPECT_EQ(ended.status, 1);
     EXPECT_EQ(ended.errors, "wordpairs: cannot write the output: File too large\n");
     EXPECT_LT(ended.seconds, 3.0);

@@ -38,6 +38,7 @@ const versionOf = (folder) => /const version = "(\w+)"/.exec(fs.readFileSync(pat
 // A served copy of a site, which the case may swap for another while it runs,
 // and a browser of its own profile (service workers kept), the page's clock
 // at the scripted second; any error in a page's console fails the case.
+// `network.received` holds the path of every request the server answered.
 async function withServedCopy(test) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-delivery-'));
   const live = path.join(scratch, 'live');
@@ -53,7 +54,10 @@ async function withServedCopy(test) {
 // The network as a case of withServedCopy turns it off, and the site it
 // publishes in place of the served one.
 function network(context, server, live) {
+  const received = [];
+  server.on('request', (request) => received.push(new URL(request.url, 'http://localhost').pathname));
   return {
+    received,
     async off() {
       // Both: Chromium's offline mode may not reach the service worker's own
       // fetches, and a closed server answers no one.
@@ -66,6 +70,14 @@ function network(context, server, live) {
       fs.cpSync(folder, live, { recursive: true });
     },
   };
+}
+
+// Empties the browser's own HTTP cache, which keeps the files served as
+// immutable and would answer a worker's fetch in the server's place.
+async function forgetHttpCache(context) {
+  const cdp = await context.newCDPSession(context.pages()[0] ?? (await context.newPage()));
+  await cdp.send('Network.clearBrowserCache');
+  await cdp.detach();
 }
 
 // Opens the list and waits until the service worker controls the page with
@@ -128,8 +140,12 @@ function siteCases(options) {
     const wasm = names['programs/anyof.wasm'];
     for (const [file, accept, encoding, caching] of [
       ['index.html', 'gzip, deflate', 'gzip', 'no-cache'],
+      // The worker is no page, yet it too must be asked for again.
+      ['sw.js', 'br', 'br', 'no-cache'],
       [wasm, 'gzip, deflate, br', 'br', 'immutable'],
       [wasm, 'gzip;q=1, br;q=0', 'gzip', 'immutable'],
+      // Any encoding but the one refused.
+      [wasm, 'br;q=0, *', 'gzip', 'immutable'],
       [names['app.js'], 'identity', undefined, 'immutable'],
       [names['app.js'], '', undefined, 'immutable'],
     ]) {
@@ -160,14 +176,30 @@ function siteCases(options) {
     }
   });
 
-  // After one visit, with no network at all: the list, and every program run
-  // through one dialogue of its transcripts.
+  // After one visit, the worker answers every file named by its content from
+  // what it kept, without asking the network: a second visit asks the server
+  // only for the page (and the browser, for the worker's script). A server
+  // that answers without the site gets the kept list shown. Then, with
+  // no network at all: the list, and every program run through one dialogue
+  // of its transcripts, every other one opened by ?program=NAME, the same
+  // kept page.
   cases.offline = () =>
-    withServedCopy(async ({ context, url, network }) => {
+    withServedCopy(async ({ context, url, scratch, network }) => {
       await (await visit(context, url)).close();
+      await forgetHttpCache(context);
+      network.received.length = 0;
+      await listedAt(context, url);
+      const kept = network.received.filter((file) => !['/', '/sw.js'].includes(file));
+      assert.deepEqual(kept, [], 'a visit with the worker in control asked the network for kept files');
+      // A server that answers but has lost the site is no better than none.
+      const lost = path.join(scratch, 'lost');
+      fs.mkdirSync(lost);
+      network.publish(lost);
+      assert.deepEqual(await listedAt(context, url), descriptions(root), 'the list from a server without it');
       await network.off();
       assert.deepEqual(await listedAt(context, url), descriptions(root), 'the list without a network');
-      await holdEveryProgram(context, (program) => `${url}#${program}`, 'offline');
+      const byQuery = new Set(programNames().filter((_, i) => i % 2));
+      await holdEveryProgram(context, (program) => (byQuery.has(program) ? `${url}?program=${program}` : `${url}#${program}`), 'offline');
     });
 
   // A new version (a changed description) is shown by the next visit with a
@@ -194,11 +226,15 @@ function siteCases(options) {
       assert.notEqual(versionOf(second), versionOf(site));
       network.publish(second);
 
+      // What the page asks for, as the browser sees it (the page's own
+      // timing entries are empty under the fixed clock).
       const page = await context.newPage();
+      const fetched = [];
+      page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
       await page.goto(url);
       await page.waitForSelector('table.programs');
       assert.deepEqual(await listed(page), descriptions(tree), 'the next visit shows the new version');
-      const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+      assert.ok(fetched.length > 1, 'the new page\'s requests seen');
       for (const file of fetched.filter((f) => f !== '/sw.js')) {
         assert.ok(fs.existsSync(path.join(second, file)), `the new page loaded ${file}, which is not the new version's`);
       }
@@ -207,6 +243,27 @@ function siteCases(options) {
       const kept = (page) => page.evaluate(() => caches.keys());
       const wanted = `setexercises-${versionOf(second)}`;
       await until(async () => (await kept(page)).includes(wanted), 'the new version kept');
+      // Once the new worker is installed (and has had a second in which one
+      // that skipped waiting would have taken over), the old page still has
+      // its whole version: its cache, and a file of it that the new version
+      // has not, which the page fetches through its worker (the browser's
+      // own cache emptied, so as not to answer in the worker's place).
+      const installed = () => page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return !registration.installing && (registration.waiting !== null || registration.active.state === 'activated');
+      });
+      await until(installed, 'the new worker installed');
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      await until(installed, 'the new worker installed');
+      assert.ok((await kept(old)).includes(`setexercises-${versionOf(site)}`), 'the old version\'s cache, with its page open');
+      const own = Object.values(siteFiles(site)).find((f) => !fs.existsSync(path.join(second, f)));
+      assert.ok(own, 'the old version has a file the new one has not');
+      await forgetHttpCache(context);
+      const size = await old.evaluate(async (file) => {
+        const response = await fetch(file);
+        return response.ok ? (await response.arrayBuffer()).byteLength : `status ${response.status}`;
+      }, own);
+      assert.equal(size, fs.statSync(path.join(site, own)).size, `the old page fetching ${own}`);
       await old.close();
       await page.close();
 
@@ -225,6 +282,36 @@ function siteCases(options) {
       assert.deepEqual(await listedAt(context, url), descriptions(tree), 'offline, the kept version is the new one');
       await holdTranscript(context, `${url}#anyof`, given.transcripts, 'anyof');
     });
+
+  // finish.mjs on a small site of its own, no browser needed: a reference in
+  // a style sheet follows the file it names to its hashed name, and the
+  // worker's version follows the content of every file, whose name may stay
+  // (a page's always does), so that a change anywhere reaches the users.
+  cases.finishing = async () => {
+    const { finish } = await import('../site/finish.mjs');
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-finishing-'));
+    try {
+      const small = path.join(scratch, 'site');
+      fs.mkdirSync(small);
+      for (const [file, text] of [
+        ['index.html', '<!doctype html><html><head><meta charset="utf-8"><link rel="stylesheet" href="style.css"></head><body><script src="app.js"></script></body></html>\n'],
+        ['style.css', 'body { background: url("dot.png"); }\n'],
+        ['app.js', 'document.body.append("ready");\n'],
+        ['dot.png', 'not quite a picture'],
+      ]) fs.writeFileSync(path.join(small, file), text);
+      const version = finish(small);
+      const names = siteFiles(small);
+      assert.match(fs.readFileSync(path.join(small, names['style.css']), 'utf8'), new RegExp(`url\\("${names['dot.png']}"\\)`));
+      assert.equal(finish(small), version, 'finished again, nothing changed');
+      for (const file of ['index.html', names['style.css']]) {
+        const before = finish(small);
+        fs.appendFileSync(path.join(small, file), '\n');
+        assert.notEqual(finish(small), before, `${file} changed, its name kept`);
+      }
+    } finally {
+      fs.rmSync(scratch, { recursive: true, force: true });
+    }
+  };
 
   // The one-file page opened from the disk with no network: every program
   // holds a dialogue of its transcripts, and the way back to the list stays
