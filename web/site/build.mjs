@@ -46,7 +46,7 @@ const bothOf = (key) => both(textsOf(key));
 
 function listTable() {
   const rows = programs.map((p) =>
-    `<tr><td><a href="#${p.name}">${p.name}</a></td><td>${both(p.description)}</td><td>${bothOf(p.talks)}</td></tr>`);
+    `<tr><td><a class="program-link" href="#${p.name}">${p.name}</a></td><td>${both(p.description)}</td><td>${bothOf(p.talks)}</td></tr>`);
   return [
     '<table class="programs">',
     `<thead><tr><th scope="col">${bothOf('columnProgram')}</th><th scope="col">${bothOf('columnExercise')}</th>` +
