@@ -52,10 +52,10 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   const view = terminalView({ typeInstead: field?.input });
   const box = element('div', { class: 'console' },
     heading,
+    timedWait.element,
     view.element,
     ...(field ? [field.form] : []),
     element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back),
-    timedWait.element,
     element('p', { class: 'hint' }, say(phone ? 'hintPhone' : 'hintKeys')),
     fault,
     ...log.nodes,
