@@ -6,6 +6,11 @@
 // the native program's; and Lighthouse's scores, mobile and desktop, for the
 // list and every program's page. Not a test: numbers for the README.
 //   node bench/web.mjs [LOADS] [--site SITE] [--no-lighthouse]
+//   node bench/web.mjs [LOADS] --phone [--site SITE] [--program NAME...]
+// --phone measures only a cheap phone on a slow mobile network (Lighthouse's
+// mobile profile, applied by Chromium itself: the processor slowed 4x,
+// 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip): link to first prompt,
+// the median of LOADS (5 by default), and where one load's time went.
 // (after cmake --workflow --preset web and cmake --build --preset default;
 // Lighthouse is installed into bench/node_modules on first use)
 import fs from 'node:fs';
@@ -21,12 +26,15 @@ import { readFileMap } from '../web/site/facts.mjs';
 const bench = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(bench, '..');
 const { values: options, positionals } = parseArgs({
-  options: { site: { type: 'string' }, 'no-lighthouse': { type: 'boolean' } },
+  options: {
+    site: { type: 'string' }, 'no-lighthouse': { type: 'boolean' }, phone: { type: 'boolean' },
+    program: { type: 'string', multiple: true },
+  },
   allowPositionals: true,
 });
 const site = path.resolve(options.site ?? path.join(root, 'build', 'web', 'site'));
 const native = path.join(root, 'build', 'default', 'bin');
-const loads = Number(positionals[0] ?? 10);
+const loads = Number(positionals[0] ?? (options.phone ? 5 : 10));
 const slowedLoads = Math.max(3, Math.round(loads / 2));
 
 // The site may have renamed its files (hashed names): index.html says how.
@@ -109,12 +117,16 @@ function nativeToPrompt(program, prompt) {
 // One load of ADDRESS in a fresh context (nothing cached), the processor
 // slowed RATE times: until the prompt is drawn, and what had been received
 // (compressed, headers included) by then.
-async function oneLoad(browser, address, rate) {
+async function oneLoad(browser, address, rate, network = null) {
   const context = await browser.newContext();
   const page = await context.newPage();
-  if (rate > 1) {
+  if (rate > 1 || network) {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    if (network) {
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, ...network });
+    }
   }
   await page.goto(address, { waitUntil: 'commit' });
   const result = await page.waitForFunction(promptDrawn, null, { polling: 'raf', timeout: 60000 }).then((h) => h.jsonValue());
@@ -141,7 +153,43 @@ function promptDrawn() {
   }
   const received = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
     .reduce((n, e) => n + e.transferSize, 0);
-  return { shown: performance.now(), load: r.firstWaitAt - r.loadedAt, main: r.firstWaitAt - r.startedAt, text: r.text(), received };
+  // Where the time went: each request, from its start to its end, and the
+  // program's own moments.
+  const timeline = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+    .map((e) => ({ name: e.name.replace(location.origin, ''), start: e.startTime, end: e.responseEnd, bytes: e.transferSize }));
+  const moments = { asked: r.loadedAt, started: r.startedAt, waited: r.firstWaitAt };
+  return { shown: performance.now(), load: r.firstWaitAt - r.loadedAt, main: r.firstWaitAt - r.startedAt, text: r.text(), received, timeline, moments };
+}
+
+// A cheap phone on a slow mobile network (Lighthouse's mobile profile).
+const slowPhone = { rate: 4, network: { latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 } };
+
+async function phoneTimes() {
+  const { server, url } = await serve(site, 0);
+  const browser = await launchBrowser();
+  try {
+    console.log(`\nA cheap phone: the processor slowed 4x, 1.6 Mbit/s, 150 ms round trip; median of ${loads} loads.\n`);
+    console.log('| program | link to first prompt on screen (ms) | fastest, slowest (ms) | received (KB) |');
+    console.log('|---|--:|--:|--:|');
+    let example = null;
+    for (const program of options.program ?? programs) {
+      const times = [];
+      for (let i = 0; i < loads; i++) times.push(await oneLoad(browser, `${url}#${program}`, slowPhone.rate, slowPhone.network));
+      const shown = times.map((t) => t.shown);
+      console.log(`| ${program} | ${median(shown).toFixed(0)} | ${Math.min(...shown).toFixed(0)}, ${Math.max(...shown).toFixed(0)} | ${kb(median(times.map((t) => t.received)))} |`);
+      example ??= { program, load: times.find((t) => t.shown === median(shown)) ?? times[0] };
+    }
+    const { program, load: one } = example;
+    console.log(`\nOne load of ${program}: each request from its start to its end (ms after the navigation), as received.\n`);
+    for (const e of one.timeline.sort((a, b) => a.start - b.start)) {
+      console.log(`${e.start.toFixed(0).padStart(6)} ${e.end.toFixed(0).padStart(6)} ${kb(e.bytes).padStart(7)} KB  ${e.name}`);
+    }
+    const m = one.moments;
+    console.log(`module asked ${m.asked?.toFixed(0)}, main started ${m.started?.toFixed(0)}, first wait ${m.waited?.toFixed(0)}, prompt drawn ${one.shown.toFixed(0)}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
 }
 
 async function promptTimes() {
@@ -230,6 +278,11 @@ async function lighthouseScores() {
 }
 
 console.log(`Site: ${site}. Load average at the start: ${load()}.`);
+if (options.phone) {
+  await phoneTimes();
+  console.log(`\nLoad average at the end: ${load()}.`);
+  process.exit(0);
+}
 const rows = await promptTimes();
 console.log(`\nMedians of ${loads} loads (${slowedLoads} with the processor slowed 4x), each in a fresh browser context; load average ${load()}.\n`);
 console.log('| program | link to first prompt on screen (ms) | minimal page (ms) | ratio | minimal page with the terminal (ms), ratio | slowed 4x (ms) | minimal page slowed 4x (ms) | in the page: instance and main to prompt (ms) | main alone (ms) | native, start to prompt (ms) | received before the prompt (KB) |');

@@ -35,10 +35,13 @@ if(CPACK_WEB_BUILD_SITE_DIR)
   endif()
   file(REMOVE ${dir}/${top}.tar.gz)
   list_packages()
+  # Every file of the release is offered: those made so far, and the two made
+  # after the page (the archive that holds it, and the sums over them all).
   set(arguments "")
   foreach(name ${names})
     list(APPEND arguments --package ${path_of_${name}})
   endforeach()
+  list(APPEND arguments --later ${top}.tar.gz --later SHA256SUMS)
   execute_process(
     COMMAND ${CPACK_RELEASE_NODE} ${CPACK_RELEASE_DOWNLOADS_SCRIPT} --site ${released}
       --version ${version} ${arguments}

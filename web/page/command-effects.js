@@ -10,6 +10,8 @@ export function commandEffects(view, heading) {
     },
     title(text) {
       heading.textContent = text;
+      // The program's name stands in the page's heading already.
+      heading.classList.toggle('console-title-plain', text === heading.dataset.name);
       document.title = text;
     },
     colour(background, foreground) {

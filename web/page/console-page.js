@@ -12,6 +12,7 @@ import { commandEffects } from './command-effects.js';
 import { terminalView } from './terminal-view.js';
 import { isLive, runController } from './run.js';
 import * as fit from './fit.js';
+import { timedWaitIndicator } from './timed-wait.js';
 
 // A touch screen without a mouse: answers go through the answer field.
 const touchScreen = () => window.matchMedia('(pointer: coarse)').matches;
@@ -27,7 +28,11 @@ function button(key, attributes = {}) {
 export function openConsole(program, container, { settled = () => {} } = {}) {
   const name = program.name;
   const phone = touchScreen();
-  const heading = element('h2', { class: 'console-title', text: name });
+  // The console window's title, which the page's heading already says until
+  // the program gives it one of its own ("title"): until then it is there
+  // for screen readers only (see command-effects.js).
+  const heading = element('h2', { class: 'console-title', 'data-name': name, text: name });
+  const timedWait = timedWaitIndicator();
   const stop = button('stop', { class: 'stop', disabled: true });
   const again = button('runAgain', { class: 'again', disabled: true });
   const smaller = element('button', { type: 'button', class: 'size' },
@@ -47,6 +52,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   const view = terminalView({ typeInstead: field?.input });
   const box = element('div', { class: 'console' },
     heading,
+    timedWait.element,
     view.element,
     ...(field ? [field.form] : []),
     element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back),
@@ -87,6 +93,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     phone,
     fault,
     settle,
+    timedWait,
     restart: runAgain,
     phase: (phase) => {
       stop.disabled = !isLive(phase);

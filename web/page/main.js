@@ -13,6 +13,7 @@ import './record.js';
 import { listAddress, siteFile } from './files.js';
 import { loadScript, takeEarly } from './script.js';
 import './offline.js';
+import { unknownProgramNotice } from './unknown-program.js';
 
 // Filled in when the site is built: [{ name, description: { en, bg } }].
 // eslint-disable-next-line no-undef
@@ -27,8 +28,9 @@ const root = document.documentElement;
 const list = document.getElementById('list');
 const view = document.getElementById('program');
 
+// The name the address gives (#name, else ?program=name), or '' for none.
 // A malformed address (a lone %) names no program: the list is shown.
-function chosenProgram() {
+function addressedName() {
   let fromHash = '';
   try {
     fromHash = decodeURIComponent(location.hash.slice(1));
@@ -36,8 +38,7 @@ function chosenProgram() {
     fromHash = '';
   }
   const fromQuery = new URLSearchParams(location.search).get('program');
-  const name = fromHash || fromQuery;
-  return programs.find((p) => p.name === name) || null;
+  return fromHash || fromQuery || '';
 }
 
 let current = null; // { program, console (once loaded) }
@@ -56,10 +57,13 @@ function closeProgram() {
   view.replaceChildren();
 }
 
-function showList() {
+// A name that is no program's: the list, with a word on what went wrong.
+function showList(unknown) {
   root.dataset.page = 'list';
   view.hidden = true;
   list.hidden = false;
+  list.querySelector('.unknown-program')?.remove();
+  if (unknown) list.prepend(unknownProgramNotice(unknown, programs.map((p) => p.name)));
   document.title = text('siteTitle');
 }
 
@@ -110,11 +114,12 @@ function showProgram(program) {
 }
 
 function route() {
-  const program = chosenProgram();
+  const name = addressedName();
+  const program = programs.find((p) => p.name === name) || null;
   if (current && program === current.program) return;
   closeProgram();
   if (program) showProgram(program);
-  else showList();
+  else showList(name);
 }
 
 const switcher = document.getElementById('language');

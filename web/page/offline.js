@@ -5,8 +5,10 @@
 // Not from a file:// address (the one-file page), where service workers do
 // not exist, nor where the build did not finish the site (it makes the worker
 // and window.siteFiles together).
+import { watchForNewVersion } from './new-version.js';
+
 function register() {
-  navigator.serviceWorker.register('sw.js').catch((error) => {
+  navigator.serviceWorker.register('sw.js').then(watchForNewVersion, (error) => {
     // The page works without it, only not offline.
     console.warn('The site cannot be kept for use offline:', error);
   });

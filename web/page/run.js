@@ -26,7 +26,8 @@ export const isLive = (phase) => phase === 'loading' || phase === 'running';
 //   settle()  the program first waits, ends or cannot be loaded
 //   restart() Run again (Enter after the end, Try again)
 //   phase(p)  the run's phase changed
-export function runController(name, { view, effects, log, field, phone, fault, settle, restart, phase: showPhase }) {
+//   timedWait the mark that the program runs through a timed wait (timed-wait.js)
+export function runController(name, { view, effects, log, field, phone, fault, settle, restart, phase: showPhase, timedWait }) {
   const terminal = view.terminal;
   let phase = null;
   let session = null;
@@ -90,6 +91,7 @@ export function runController(name, { view, effects, log, field, phone, fault, s
           setState(state);
           field?.pausing(state === 'pause');
           if (state === 'reading' || state === 'pause') log.flush();
+          if (state !== 'running') timedWait?.done();
         },
         wrote: (bytes) => {
           wrote(bytes);
@@ -97,6 +99,7 @@ export function runController(name, { view, effects, log, field, phone, fault, s
         },
         typed: (bytes) => log.write(bytes),
         wait: settle,
+        sleep: () => timedWait?.waiting(),
         end: ended,
       },
     });

@@ -10,7 +10,8 @@ export class Session {
   // `effects`: clear(), title(text), colour(background, foreground),
   // columns(count) (see command-effects.js). `on` receives the session's
   // events: state, wrote (the program's output), typed (a line handed over),
-  // wait (a read, a pause or a timed wait begins), end.
+  // wait (a read, a pause or a timed wait begins), sleep (a timed wait
+  // begins), end.
   constructor(terminal, name, effects, { on }) {
     this.name = name; // the program's, for what it says about itself
     this.terminal = terminal;
@@ -84,6 +85,7 @@ export class Session {
       }, milliseconds);
       this.timers.add(timer);
       this.on.wait?.();
+      this.on.sleep?.(milliseconds);
     });
   }
 

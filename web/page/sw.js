@@ -9,7 +9,11 @@
 // - a page (index.html) comes from the network when there is one, so a visit
 //   with a network shows the newest version, whose files have names of their
 //   own; without a network it comes from this worker's cache, with the files
-//   of the same version beside it.
+//   of the same version beside it. What the network answers replaces the
+//   kept page when every file it names is this version's (a host that
+//   changed the page and nothing else): the next visit without a network
+//   shows that. A page of a newer version is not kept here: its own worker
+//   keeps it, with its files.
 // A new worker waits (no skipWaiting) until no page of the old one is open,
 // and only then deletes the old cache: an open page of the old version keeps
 // every file it may still ask for.
@@ -47,19 +51,41 @@ self.addEventListener('activate', (event) => {
 
 // The page a navigation shows, as this worker's cache holds it: the address
 // of a folder means its index.html, and ?program=NAME is the same page.
-function keptPage(request) {
+function keptAddress(request) {
   const url = new URL(request.url);
   url.search = '';
   url.hash = '';
   if (url.pathname.endsWith('/')) url.pathname += 'index.html';
-  return caches.open(cacheName).then((cache) => cache.match(url.href));
+  return url.href;
 }
 
-function fromNetworkFirst(request) {
+function keptPage(request) {
+  return caches.open(cacheName).then((cache) => cache.match(keptAddress(request)));
+}
+
+// The names of the files a page's code asks for (its window.siteFiles).
+function namedFiles(html) {
+  const found = /<script>window\.siteFiles=(\{.*?\});<\/script>/.exec(html);
+  return found ? Object.values(JSON.parse(found[1])) : null;
+}
+
+async function keepIfOurs(request, response) {
+  const named = namedFiles(await response.clone().text());
+  const ours = new Set(immutable);
+  if (!named || !named.every((file) => ours.has(file))) return;
+  const cache = await caches.open(cacheName);
+  await cache.put(keptAddress(request), response);
+}
+
+function fromNetworkFirst(event) {
+  const request = event.request;
   const network = fetch(request);
   const late = new Promise((resolve) => setTimeout(resolve, patience));
   return Promise.race([network.catch(() => null), late.then(() => null)]).then(async (response) => {
-    if (response && response.ok) return response;
+    if (response && response.ok) {
+      event.waitUntil(keepIfOurs(request, response.clone()).catch(() => {}));
+      return response;
+    }
     const kept = await keptPage(request);
     if (kept) return kept;
     // Nothing kept: the network's answer, however late or bad.
@@ -71,8 +97,14 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
   if (request.mode === 'navigate') {
-    event.respondWith(fromNetworkFirst(request));
+    event.respondWith(fromNetworkFirst(event));
     return;
   }
   event.respondWith(caches.match(request).then((kept) => kept ?? fetch(request)));
+});
+
+// A page asks which files this worker's version holds, to tell whether it is
+// of an older version than the worker (see page/new-version.js).
+self.addEventListener('message', (event) => {
+  if (event.data === 'files?') event.ports[0]?.postMessage(immutable);
 });

@@ -46,6 +46,11 @@ const texts = {
     stopped: (name) => ` ${name} was stopped. Press Enter to run it again, or Esc to go back to the list. `,
     stoppedPhone: (name) => ` ${name} was stopped. Enter in the answer field runs it again. `,
     failed: (name, error) => ` ${name} stopped with an error: ${error} `,
+    newVersion: 'A new version of these exercises is ready.',
+    loadNewVersion: 'Load the new version',
+    timedWait: 'The program is running\u2026',
+    unknownProgram: (name) => `There is no program \u201c${name}\u201d.`,
+    unknownProgramClose: (name) => [`There is no program \u201c${name}\u201d \u2014 perhaps `, '?'],
   },
   bg: {
     siteTitle: 'Множества и масиви: десет конзолни упражнения',
@@ -95,6 +100,11 @@ const texts = {
       'или Esc, за да се върнете към списъка. ',
     stoppedPhone: (name) => ` Програмата ${name} е спряна. Enter в полето за отговор я стартира отново. `,
     failed: (name, error) => ` Програмата ${name} спря с грешка: ${error} `,
+    newVersion: 'Готова е нова версия на упражненията.',
+    loadNewVersion: 'Зареди новата версия',
+    timedWait: 'Програмата работи\u2026',
+    unknownProgram: (name) => `Няма програма \u201e${name}\u201c.`,
+    unknownProgramClose: (name) => [`Няма програма \u201e${name}\u201c \u2014 може би `, '?'],
   },
 };
 
@@ -116,6 +126,8 @@ export const downloadTexts = {
       'The same ten programs, to run without this site. Check a download against its SHA-256 sum ' +
       'with <code>sha256sum FILE</code> (Linux) or <code>certutil -hashfile FILE SHA256</code> (Windows).',
     columns: ['file', 'size', 'how to start it', 'SHA-256'],
+    units: { bytes: 'bytes', kilo: 'kB', mega: 'MB' },
+    decimalPoint: '.',
     link: '<a href="downloads.html">Download the programs</a> for Windows or Linux, or this site as one file.',
     windows: {
       what: 'Windows (64-bit): the ten programs',
@@ -145,6 +157,20 @@ export const downloadTexts = {
         'It needs no server and no network, and holds all ten programs and their sources.',
       ],
     },
+    webSite: {
+      what: 'This site, to publish on a web host of your own',
+      start: (version) => [
+        `Unpack it: <code>tar -xzf setexercises-${version}-web.tar.gz</code>, and copy the folder ` +
+          'to any static web host, with the other files of this page beside its <code>index.html</code>.',
+        'Its SHA-256 sum is in SHA256SUMS, made after it.',
+      ],
+    },
+    sums: {
+      what: 'The SHA-256 sums of every other file here',
+      start: () => [
+        'Put it beside the files you downloaded and check them all with <code>sha256sum -c --ignore-missing SHA256SUMS</code>.',
+      ],
+    },
   },
   bg: {
     title: (version) => `Изтеглете упражненията, версия ${version}`,
@@ -153,6 +179,8 @@ export const downloadTexts = {
       'Същите десет програми, за работа без този сайт. Проверете изтегления файл по сумата му SHA-256 ' +
       'с <code>sha256sum ФАЙЛ</code> (Linux) или <code>certutil -hashfile ФАЙЛ SHA256</code> (Windows).',
     columns: ['файл', 'размер', 'как се стартира', 'SHA-256'],
+    units: { bytes: 'байта', kilo: 'кБ', mega: 'МБ' },
+    decimalPoint: ',',
     link: '<a href="downloads.html">Изтеглете програмите</a> за Windows или Linux, или този сайт като един файл.',
     windows: {
       what: 'Windows (64-битов): десетте програми',
@@ -180,6 +208,20 @@ export const downloadTexts = {
       start: () => [
         'Запазете го където и да е и го отворете с двойно щракване: работи в браузъра.',
         'Не му трябват сървър и мрежа, и съдържа всичките десет програми и кода им.',
+      ],
+    },
+    webSite: {
+      what: 'Този сайт, за публикуване на ваш собствен уеб хостинг',
+      start: (version) => [
+        `Разархивирайте го: <code>tar -xzf setexercises-${version}-web.tar.gz</code>, и копирайте папката ` +
+          'на какъвто и да е статичен уеб хостинг, с другите файлове от тази страница до <code>index.html</code>.',
+        'Сумата му SHA-256 е в SHA256SUMS, направен след него.',
+      ],
+    },
+    sums: {
+      what: 'Сумите SHA-256 на всички други файлове тук',
+      start: () => [
+        'Сложете го до изтеглените файлове и ги проверете с <code>sha256sum -c --ignore-missing SHA256SUMS</code>.',
       ],
     },
   },

@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import { finish } from './finish.mjs';
+import { finish, siteIcon } from './finish.mjs';
 import { escape, fill } from './html.mjs';
 import { inBoth, languageChoiceScript, languageSwitch, textsOf } from './languages.mjs';
 
@@ -46,7 +46,7 @@ const bothOf = (key) => both(textsOf(key));
 
 function listTable() {
   const rows = programs.map((p) =>
-    `<tr><td><a href="#${p.name}">${p.name}</a></td><td>${both(p.description)}</td><td>${bothOf(p.talks)}</td></tr>`);
+    `<tr><td><a class="program-link" href="#${p.name}">${p.name}</a></td><td>${both(p.description)}</td><td>${bothOf(p.talks)}</td></tr>`);
   return [
     '<table class="programs">',
     `<thead><tr><th scope="col">${bothOf('columnProgram')}</th><th scope="col">${bothOf('columnExercise')}</th>` +
@@ -143,6 +143,7 @@ function terminalFiles() {
 const siteTitles = textsOf('siteTitle');
 const page = fill(fs.readFileSync(path.join(here, 'index.html'), 'utf8'), {
   title: escape(siteTitles.en),
+  icon: siteIcon,
   description: escape(textsOf('siteDescription').en),
   languageChoice: languageChoiceScript(siteTitles),
   programNames: JSON.stringify(programs.map((p) => p.name)),

@@ -3,55 +3,77 @@
 // link to it from every page of the site. Run by the release on its copy of
 // the finished site, once the packages are made; the site is then finished
 // again (a new service worker version, new compressed copies).
-//   node downloads.mjs --site SITE --version VERSION --package FILE...
+//   node downloads.mjs --site SITE --version VERSION --package FILE... [--later NAME...]
 // (The packages are named one by one: CPack moves the newest one into the
-// release's folder only after its scripts have run.)
+// release's folder only after its scripts have run. --later names the files
+// the release makes after this page: they are offered without a size or a
+// sum, which cannot be known yet.)
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
-import { isPage, listSiteFiles } from './facts.mjs';
-import { finish } from './finish.mjs';
+import { isPage, listSiteFiles, readFileMap } from './facts.mjs';
+import { finish, siteIcon } from './finish.mjs';
 import { escape } from './html.mjs';
 import { inBoth, languageChoiceScript, languageSwitch, languageSwitchScript, otherLanguageHidden, textsOf } from './languages.mjs';
 import { downloadTexts, languages } from '../page/texts.js';
 
-// The packages a user may want, in the order most of them want them; what
-// the page says of each is in page/texts.js under the same kind.
-const packages = (version) => [
+// Every file of the release, in the order most users want them; what the
+// page says of each is in page/texts.js under its kind. A file of no kind
+// here fails the page: a new package must be described before it is offered.
+const kinds = (version) => [
   { file: `setexercises-${version}-windows-x64.zip`, kind: 'windows' },
   { file: `setexercises_${version}_amd64.deb`, kind: 'debian' },
   { file: `setexercises-${version}-linux-x86_64.tar.gz`, kind: 'linux' },
   { file: `setexercises-${version}-web.html`, kind: 'oneFile' },
+  { file: `setexercises-${version}-web.tar.gz`, kind: 'webSite' },
+  { file: 'SHA256SUMS', kind: 'sums' },
 ];
 
 // One of the page's texts in both languages, { en, bg }: an entry of
 // downloadTexts, or what `pick` takes from it.
 const said = (pick) => Object.fromEntries(languages.map((lang) => [lang, pick(downloadTexts[lang])]));
 
-function size(bytes) {
-  if (bytes >= 1024 * 1024) return `${(bytes / 1024 / 1024).toFixed(1)} MB`;
-  return `${Math.round(bytes / 1024)} KB`;
+// A size as each language writes it, in decimal units (1 MB = 1,000,000
+// bytes): "2.5 MB", "2,5 МБ".
+export function sizeIn(lang, bytes) {
+  const units = downloadTexts[lang].units;
+  const [amount, unit, digits] =
+    bytes >= 1e6 ? [bytes / 1e6, units.mega, 1] : bytes >= 1e3 ? [bytes / 1e3, units.kilo, 0] : [bytes, units.bytes, 0];
+  return `${amount.toFixed(digits).replace('.', downloadTexts[lang].decimalPoint)}\u00a0${unit}`;
 }
 
-function downloadsPage(files, version) {
+// files: the paths of the files made before this page; later: the names of
+// those made after it (the site's own archive, which holds this page, and
+// the sums, which cover that archive), offered without a size or a sum.
+function downloadsPage(files, later, version, icon) {
   const where = Object.fromEntries(files.map((file) => [path.basename(file), file]));
+  const known = kinds(version);
+  for (const name of [...Object.keys(where), ...later]) {
+    if (!known.some((k) => k.file === name)) throw new Error(`downloads: no description for ${name}`);
+  }
   const shown = escape(version);
-  const rows = packages(version)
-    .filter((p) => where[p.file])
-    .map((p) => {
-      const data = fs.readFileSync(where[p.file]);
-      const sum = crypto.createHash('sha256').update(data).digest('hex');
-      return `<tr>
-<td><a href="${escape(p.file)}" download>${escape(p.file)}</a><br>${inBoth(said((t) => t[p.kind].what))}</td>
-<td class="size">${size(data.length)}</td>
-<td>${inBoth(said((t) => t[p.kind].start(version).join('<br>\n')))}</td>
-<td><code class="sum">${sum}</code></td>
-</tr>`;
+  const term = (i) => `<dt>${inBoth(said((t) => t.columns[i]))}</dt>`;
+  const entries = known
+    .filter((k) => where[k.file] || later.includes(k.file))
+    .map((k) => {
+      const facts = [];
+      const data = where[k.file] && fs.readFileSync(where[k.file]);
+      if (data) {
+        facts.push(`${term(1)}<dd class="size">${inBoth(Object.fromEntries(languages.map((l) => [l, sizeIn(l, data.length)])))}</dd>`);
+      }
+      facts.push(`${term(2)}<dd>${inBoth(said((t) => t[k.kind].start(version).join('<br>\n')))}</dd>`);
+      if (data) facts.push(`${term(3)}<dd><code class="sum">${crypto.createHash('sha256').update(data).digest('hex')}</code></dd>`);
+      return `<section class="package" aria-labelledby="${escape(k.kind)}">
+<h2 id="${escape(k.kind)}"><a href="${escape(k.file)}" download>${escape(k.file)}</a></h2>
+<p>${inBoth(said((t) => t[k.kind].what))}</p>
+<dl>
+${facts.join('\n')}
+</dl>
+</section>`;
     });
   const titles = said((t) => t.title(shown));
-  const columns = [0, 1, 2, 3].map((i) => `<th>${inBoth(said((t) => t.columns[i]))}</th>`);
   return `<!doctype html>
 <html lang="en">
 <head>
@@ -59,33 +81,41 @@ function downloadsPage(files, version) {
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="description" content="${downloadTexts.en.description(shown)}">
 <title>${titles.en}</title>
+<link rel="icon" href="${escape(icon)}">
 <script>
 ${languageChoiceScript(titles)}
 </script>
 <style>
-body { margin: 0 auto; padding: 1rem 1.5rem 3rem; max-width: 80rem; font-family: system-ui, sans-serif; line-height: 1.4; color: #1f2328; background: #fafafa; }
+body { margin: 0 auto; padding: 1rem 1.5rem 3rem; max-width: 60rem; font-family: system-ui, sans-serif; line-height: 1.4; color: #1f2328; background: #fafafa; }
 ${otherLanguageHidden}
 header { display: flex; justify-content: flex-end; }
-header button { font-size: 1rem; padding: 0.3rem 0.9rem; }
+header button { font: inherit; padding: 0.3rem 0.9rem; min-height: 2.75rem; min-width: 2.75rem; }
+.back a { display: inline-flex; align-items: center; min-height: 2.75rem; }
+:focus-visible { outline: 3px solid #0969da; outline-offset: 2px; }
 h1 { font-size: 1.5rem; }
-table { border-collapse: collapse; }
-th, td { text-align: left; padding: 0.5rem 0.9rem 0.5rem 0; border-bottom: 1px solid #d0d7de; vertical-align: top; }
-td.size { white-space: nowrap; }
-code.sum { font-size: 0.8rem; word-break: break-all; }
+code { overflow-wrap: anywhere; }
+.package { border-top: 1px solid #d0d7de; padding: 0.5rem 0 0.8rem; }
+.package h2 { font-size: 1.1rem; margin: 0.3rem 0; font-family: monospace; overflow-wrap: anywhere; }
+.package h2 a { display: inline-flex; align-items: center; min-height: 2.75rem; }
+.package p { margin: 0 0 0.5rem; }
+.package dl { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: 0.3rem 1rem; margin: 0; }
+.package dt { color: #59636e; }
+.package dd { margin: 0; min-width: 0; }
+code.sum { font-size: 0.85rem; word-break: break-all; }
+@media (max-width: 700px) {
+  body { padding: 0.5rem 0.75rem 2rem; }
+  .package dl { grid-template-columns: minmax(0, 1fr); gap: 0.1rem; }
+  .package dd { margin-bottom: 0.4rem; }
+}
 </style>
 </head>
 <body>
 <header>${languageSwitch()}</header>
 <main>
-<p><a href="./">${inBoth(textsOf('allPrograms'))}</a></p>
+<p class="back"><a href="./">${inBoth(textsOf('allPrograms'))}</a></p>
 <h1>${inBoth(titles)}</h1>
 ${inBoth(said((t) => t.intro), 'p')}
-<table>
-<thead><tr>${columns.join('')}</tr></thead>
-<tbody>
-${rows.join('\n')}
-</tbody>
-</table>
+${entries.join('\n')}
 </main>
 <script>
 ${languageSwitchScript(titles)}
@@ -113,10 +143,13 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
       site: { type: 'string' },
       version: { type: 'string' },
       package: { type: 'string', multiple: true, default: [] },
+      later: { type: 'string', multiple: true, default: [] },
     },
   });
   const site = path.resolve(options.site);
-  fs.writeFileSync(path.join(site, 'downloads.html'), downloadsPage(options.package, options.version));
+  // The site's icon, by the hashed name the finished site gave it.
+  const icon = readFileMap(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))?.map[siteIcon] ?? siteIcon;
+  fs.writeFileSync(path.join(site, 'downloads.html'), downloadsPage(options.package, options.later, options.version, icon));
   linkPages(site);
   finish(site);
 }

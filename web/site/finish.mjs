@@ -31,8 +31,13 @@ const hashedByBundler = /-[A-Z0-9]{8}\.m?js$/;
 
 const sha256 = (data) => crypto.createHash('sha256').update(data).digest('hex');
 
+// The icon every page names in its head (<link rel="icon">): without one, a
+// browser asks the host for /favicon.ico, which the site does not have.
+export const siteIcon = 'icons/icon-32.png';
+
 function writeManifest(site) {
   fs.mkdirSync(path.join(site, 'icons'), { recursive: true });
+  fs.writeFileSync(path.join(site, siteIcon), iconPng(32));
   const icons = [192, 512].map((size) => {
     const file = `icons/icon-${size}.png`;
     fs.writeFileSync(path.join(site, file), iconPng(size));

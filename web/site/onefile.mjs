@@ -23,12 +23,13 @@ function oneFile(site, page = 'index.html') {
   const unused = (file) => isPage(file) || file === 'sw.js' || /\.webmanifest$|^icons\//.test(file);
   const original = Object.fromEntries(Object.entries(renamed).map(([from, to]) => [to, from]));
   html = html.replace(/<link rel="manifest"[^>]*>\n?/, '');
-  // The page's own script and style sheet, and whatever else it names.
+  // The page's own script and style sheet, and whatever else it names (its
+  // icon too, which a page opened from a disk has nowhere else to take).
   const referenced = new Set();
   html = html.replace(/(\s(?:src|href)=")([^"]+)"/g, (whole, before, reference) => {
     const file = reference.split(/[?#]/)[0];
     const isFile = fs.statSync(path.join(site, file), { throwIfNoEntry: false })?.isFile();
-    if (/^[a-z]+:/i.test(reference) || !isFile || unused(file)) return whole;
+    if (/^[a-z]+:/i.test(reference) || !isFile || isPage(file) || file === 'sw.js') return whole;
     referenced.add(file);
     return `${before}${dataUrl(site, file)}"`;
   });

@@ -15,7 +15,9 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { pathToFileURL } from 'node:url';
-import { buildScript, desktop, given, programNames, runFromCommandLine, withContext, withServer } from './page-helpers.mjs';
+import crypto from 'node:crypto';
+import { createRequire } from 'node:module';
+import { buildScript, desktop, given, phone, programNames, runFromCommandLine, withContext, withServer } from './page-helpers.mjs';
 import { holdTranscript } from './transcripts.mjs';
 import { readFileMap } from '../site/facts.mjs';
 
@@ -125,6 +127,58 @@ async function until(condition, what, timeout = 20000) {
     if (Date.now() > end) assert.fail(`waited in vain for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 200));
   }
+}
+
+// axe-core's checks of the WCAG 2.1 AA rules, on the page as it stands.
+async function axeViolations(page) {
+  const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+  await page.addScriptTag({ content: fs.readFileSync(axe, 'utf8') });
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
+    return result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join(', ')})`);
+  });
+}
+
+// Sizes chosen to show how each language writes them (decimal units: the
+// files of the release are megabytes of 1,000,000 bytes, not of 1,048,576).
+const sizeExamples = [
+  ['windows-x64.zip', '2.5\u00a0MB', '2,5\u00a0МБ', 2_500_000],
+  ['amd64.deb', '1.0\u00a0MB', '1,0\u00a0МБ', 1_048_576],
+  ['linux-x86_64.tar.gz', '812\u00a0kB', '812\u00a0кБ', 812_345],
+];
+
+// A size as the downloads page must write it in `lang`.
+function writtenSize(lang, bytes) {
+  const [amount, unit, digits] = bytes >= 1e6 ? [bytes / 1e6, 'MB', 1] : bytes >= 1e3 ? [bytes / 1e3, 'kB', 0] : [bytes, 'bytes', 0];
+  const words = { MB: 'МБ', kB: 'кБ', bytes: 'байта' };
+  const number = amount.toFixed(digits);
+  return lang === 'bg' ? `${number.replace('.', ',')}\u00a0${words[unit]}` : `${number}\u00a0${unit}`;
+}
+
+// The files of a release and its version: those of the release last built in
+// this tree (build/release/packages), or else, made up in `scratch`, those the
+// README's table says the release writes, of the sizes above (the one-file
+// page the web build's own).
+function releaseFiles(root, scratch, oneFile) {
+  const version = /project\(setexercises VERSION ([\d.]+)/.exec(fs.readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8'))[1];
+  const built = path.join(root, 'build', 'release', 'packages');
+  if (fs.existsSync(path.join(built, 'SHA256SUMS'))) {
+    return { version, files: fs.readdirSync(built).map((f) => path.join(built, f)) };
+  }
+  const readme = fs.readFileSync(path.join(root, 'README.md'), 'utf8');
+  const table = readme.slice(readme.indexOf('writes into `build/release/packages/`'));
+  const names = [...table.matchAll(/^\| `([^`]+)` \|/gm)].map((m) => m[1]).slice(0, 6);
+  assert.ok(names.length >= 5, 'the README names the release\'s files');
+  const folder = path.join(scratch, 'packages');
+  fs.mkdirSync(folder);
+  const files = names.map((name) => {
+    const file = path.join(folder, name);
+    const example = sizeExamples.find(([end]) => name.endsWith(end));
+    if (name.endsWith('-web.html')) fs.copyFileSync(oneFile, file);
+    else fs.writeFileSync(file, crypto.randomBytes(example?.[3] ?? 999));
+    return file;
+  });
+  return { version, files };
 }
 
 function siteCases(options) {
@@ -264,6 +318,17 @@ function siteCases(options) {
         return response.ok ? (await response.arrayBuffer()).byteLength : `status ${response.status}`;
       }, own);
       assert.equal(size, fs.statSync(path.join(site, own)).size, `the old page fetching ${own}`);
+      // The old page says a new version is ready, with a button that loads
+      // it; the page that is of the new version says nothing.
+      const notice = old.locator('.new-version');
+      await notice.waitFor({ timeout: 20000 });
+      assert.equal(await notice.getAttribute('role'), 'status');
+      assert.equal(await page.locator('.new-version').count(), 0, 'a notice on the page of the new version');
+      await notice.locator('button').click();
+      await old.waitForFunction((wanted) => [...document.querySelectorAll('table.programs tbody tr')]
+        .some((row) => row.cells[1].innerText === wanted), descriptions(tree)[0]);
+      assert.deepEqual(await listed(old), descriptions(tree), 'the button loads the new version');
+      assert.equal(await old.locator('.new-version').count(), 0, 'and says no more');
       await old.close();
       await page.close();
 
@@ -281,6 +346,106 @@ function siteCases(options) {
       await network.off();
       assert.deepEqual(await listedAt(context, url), descriptions(tree), 'offline, the kept version is the new one');
       await holdTranscript(context, `${url}#anyof`, given.transcripts, 'anyof');
+    });
+
+  // The released site's downloads page, made as the release makes it (see
+  // packaging/sums.cmake) on a copy of the site: on a phone nothing runs off
+  // the screen, every file of the release is offered (with its size in the
+  // page's language, in decimal units, and its sum where the page can know
+  // them), every page names an icon the host has, and axe-core finds nothing,
+  // on a phone and a desktop, in both languages.
+  cases.downloads = async () => {
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-downloads-'));
+    try {
+      const released = path.join(scratch, 'site');
+      fs.cpSync(site, released, { recursive: true });
+      const { version, files } = releaseFiles(root, scratch, options.file);
+      const later = files.filter((f) => /-web\.tar\.gz$|^SHA256SUMS$/.test(path.basename(f)));
+      execFileSync(process.execPath, [path.join(root, 'web', 'site', 'downloads.mjs'), '--site', released, '--version', version,
+        ...files.filter((f) => !later.includes(f)).flatMap((f) => ['--package', f]),
+        ...later.flatMap((f) => ['--later', path.basename(f)])]);
+      return await withServer(released, async ({ url }) => {
+        for (const [device, size] of [['phone', phone], ['desktop', desktop]]) {
+          await withContext(size, async (context) => {
+            for (const lang of ['bg', 'en']) {
+              const page = await context.newPage();
+              await page.addInitScript((chosen) => localStorage.setItem('language', chosen), lang);
+              await page.goto(url + 'downloads.html');
+              const what = `${device}, ${lang}`;
+              const widest = await page.evaluate(() => Math.max(document.documentElement.scrollWidth,
+                ...[...document.querySelectorAll('body *')].map((e) => e.getBoundingClientRect().right)));
+              assert.ok(widest <= size.viewport.width, `${what}: the page reaches ${widest} px on a ${size.viewport.width} px screen`);
+              const offered = await page.$$eval('.package', (entries, chosen) => entries.map((entry) => ({
+                file: entry.querySelector('h2 a').getAttribute('href'),
+                size: entry.querySelector(`.size .${chosen}`)?.textContent ?? null,
+                sum: entry.querySelector('.sum')?.textContent ?? null,
+              })), lang);
+              assert.deepEqual(offered.map((o) => o.file).sort(), files.map((f) => path.basename(f)).sort(), `${what}: every file of the release`);
+              for (const { file, size: said, sum } of offered) {
+                const full = files.find((f) => path.basename(f) === file);
+                if (later.includes(full)) {
+                  assert.deepEqual([said, sum], [null, null], `${file} is made after the page`);
+                  continue;
+                }
+                const data = fs.readFileSync(full);
+                assert.equal(sum, crypto.createHash('sha256').update(data).digest('hex'), `${file}'s sum`);
+                assert.equal(said, writtenSize(lang, data.length), `${file}'s size, ${what}`);
+              }
+              assert.deepEqual(await axeViolations(page), [], `axe on the downloads page, ${what}`);
+              await page.close();
+            }
+          });
+        }
+        // The sizes as each language writes them, on files of known sizes.
+        for (const [file, en, bg] of sizeExamples) {
+          const html = fs.readFileSync(path.join(released, 'downloads.html'), 'utf8');
+          const entry = html.slice(html.indexOf(`href="${file}"`)).split('</section>')[0];
+          if (!entry.includes('class="size"')) continue;
+          assert.match(entry, new RegExp(`<span class="en" lang="en">${en}</span>`), `${file} in English`);
+          assert.match(entry, new RegExp(`<span class="bg" lang="bg">${bg}</span>`), `${file} in Bulgarian`);
+        }
+        // Every page names its icon, and the host has it.
+        for (const page of ['index.html', 'downloads.html']) {
+          const html = fs.readFileSync(path.join(released, page), 'utf8');
+          const icon = /<link rel="icon" href="([^"]+)"/.exec(html)?.[1];
+          assert.ok(icon, `${page} names an icon`);
+          const response = await request(url + icon);
+          assert.equal(response.status, 200, `${page}'s icon ${icon}`);
+          assert.match(response.headers['content-type'], /^image\//);
+        }
+      });
+    } finally {
+      fs.rmSync(scratch, { recursive: true, force: true });
+    }
+  };
+
+  // A page the host changed while its files stayed the same (so the worker,
+  // and its version, too): a visit with a network shows it and the worker
+  // keeps it, so that a visit without one shows it too.
+  cases.refresh = () =>
+    withServedCopy(async ({ context, url, scratch, network }) => {
+      await (await visit(context, url)).close();
+      const changed = path.join(scratch, 'changed');
+      fs.cpSync(site, changed, { recursive: true });
+      const index = path.join(changed, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</main>', '<p id="host-note">Hosted by the school</p>\n</main>'));
+      for (const copy of ['index.html.gz', 'index.html.br']) fs.rmSync(path.join(changed, copy), { force: true });
+      assert.equal(versionOf(changed), versionOf(site));
+      network.publish(changed);
+      const note = async (page) => (await page.locator('#host-note').count()) === 1;
+      const online = await context.newPage();
+      await online.goto(url);
+      assert.ok(await note(online), 'the changed page, from the network');
+      await until(() => online.evaluate(async () => (await (await caches.match('index.html'))?.text())?.includes('host-note')),
+        'the changed page kept');
+      await online.close();
+      await network.off();
+      const offline = await context.newPage();
+      await offline.goto(url);
+      await offline.waitForSelector('table.programs');
+      assert.ok(await note(offline), 'the changed page, kept, without a network');
+      assert.deepEqual(await listed(offline), descriptions(root));
+      await offline.close();
     });
 
   // finish.mjs on a small site of its own, no browser needed: a reference in

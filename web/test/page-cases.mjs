@@ -347,3 +347,125 @@ cases['before-the-script'] = () =>
     await page.waitForFunction(() => document.querySelector('#loading').innerText === 'Loading the program\u2026');
     assert.ok(!(await page.isVisible('#list')));
   });
+
+// A page opened in `lang`, the choice kept as the switch keeps it.
+async function pageIn(context, lang) {
+  const page = await context.newPage();
+  await page.addInitScript((chosen) => localStorage.setItem('language', chosen), lang);
+  return page;
+}
+
+// Every link and button the page shows, inside `scope`, with its box: each
+// must be at least 44 px each way for a finger (a link stretched over its
+// row counts as the row).
+function smallTargets(page, scope) {
+  return page.$$eval(`${scope} a, ${scope} button`, (nodes) => nodes
+    .filter((node) => node.getClientRects().length > 0 && getComputedStyle(node).visibility !== 'hidden')
+    .map((node) => {
+      const box = node.getBoundingClientRect();
+      return { what: `${node.tagName.toLowerCase()} "${node.innerText.trim()}"`, width: box.width, height: box.height };
+    })
+    .filter((target) => target.width < 44 - 0.5 || target.height < 44 - 0.5));
+}
+
+// Touch targets of the list and of a program's page, in both languages, on a
+// phone and on a desktop; the list's whole row opens its program; the
+// program's name stands once above its terminal, and the console's title
+// shows only once the program has given it one of its own.
+for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
+  cases[`touch-targets:${device}`] = () =>
+    withBrowser(async (context, url) => {
+      for (const lang of ['en', 'bg']) {
+        const page = await pageIn(context, lang);
+        await page.goto(url);
+        await page.waitForSelector('table.programs');
+        assert.deepEqual(await smallTargets(page, 'body'), [], `the list, ${lang}`);
+        // A click on the description, far from the name, opens the program.
+        const description = await page.$('table.programs tbody tr:has(a[href="#headcount"]) td:nth-child(2)');
+        await description.scrollIntoViewIfNeeded();
+        const box = await description.boundingBox();
+        await page.mouse.click(box.x + box.width - 4, box.y + box.height / 2);
+        await page.waitForFunction(() => window.consoleRecord?.program === 'headcount' && window.consoleRecord.waits > 0);
+        await page.waitForSelector('.sources[data-complete]');
+        assert.deepEqual(await smallTargets(page, '#program'), [], `headcount's page, ${lang}`);
+        assert.deepEqual(await smallTargets(page, 'header.top'), [], `the language switch, ${lang}`);
+        const names = await page.$$eval('#program h1, #program h2', (headings) => headings
+          .filter((h) => h.getBoundingClientRect().height > 1 && h.textContent.includes('headcount')).length);
+        assert.equal(names, 1, `the name shown once above the terminal, ${lang}`);
+        assert.equal(await page.getByRole('heading', { name: 'headcount', exact: true }).count(), 1, 'the console\'s heading for screen readers');
+        await page.close();
+      }
+      // A program that names its window shows that title above the terminal.
+      const page = await openProgram(context, url, 'lottoplay');
+      await page.waitForFunction(() => window.consoleRecord.waits > 0);
+      const title = await page.$eval('.console-title', (h) => ({ text: h.textContent, height: h.getBoundingClientRect().height }));
+      assert.ok(title.text.startsWith('Програма за генериране') && title.height > 10, `lottoplay's title: ${JSON.stringify(title)}`);
+    }, size);
+}
+
+// An address that names no program: the list, with a line above it saying
+// so in the page's language, offering the program a slip away from the name
+// (as a link to it), and nothing offered for a name close to none. A
+// program's address afterwards shows no such line.
+cases['unknown-program'] = () =>
+  withBrowser(async (context, url) => {
+    for (const [address, lang, said, offered] of [
+      ['?program=lotoplay', 'bg', 'Няма програма \u201elotoplay\u201c \u2014 може би lottoplay?', 'lottoplay'],
+      ['#lotoplay', 'en', 'There is no program \u201clotoplay\u201d \u2014 perhaps lottoplay?', 'lottoplay'],
+      ['#AnyOf', 'en', 'There is no program \u201cAnyOf\u201d \u2014 perhaps anyof?', 'anyof'],
+      ['#nosuchprogram', 'en', 'There is no program \u201cnosuchprogram\u201d.', null],
+      ['?program=nosuchprogram', 'bg', 'Няма програма \u201enosuchprogram\u201c.', null],
+      ['#off', 'bg', 'Няма програма \u201eoff\u201c.', null],
+    ]) {
+      const page = await pageIn(context, lang);
+      await page.goto(url + address);
+      await page.waitForSelector('table.programs');
+      const notice = page.locator('.unknown-program');
+      assert.equal(await notice.innerText(), said, address);
+      assert.equal(await notice.getAttribute('role'), 'alert');
+      const links = await notice.locator(`a:visible`).evaluateAll((a) => a.map((l) => l.getAttribute('href')));
+      assert.deepEqual(links, offered ? [`#${offered}`] : [], `${address}: what is offered`);
+      const above = await page.evaluate(() =>
+        document.querySelector('.unknown-program').getBoundingClientRect().bottom <= document.querySelector('table.programs').getBoundingClientRect().top);
+      assert.ok(above, `${address}: the line stands above the list`);
+      if (offered) {
+        assert.deepEqual(await axeViolations(page), [], `axe on ${address}`);
+        await notice.locator('a:visible').click();
+        await page.waitForFunction((n) => window.consoleRecord?.program === n, offered);
+        await page.click('nav .all-programs');
+        await page.waitForSelector('table.programs');
+        assert.equal(await page.locator('.unknown-program').count(), 0, `${address}: the list again, nothing said`);
+      }
+      await page.close();
+    }
+  });
+
+// While a program runs through a timed wait, the page shows that it runs
+// (a status for screen readers too), and not while it waits for the user or
+// after it has ended: spanfind's closing 10 s, and lottoplay's numbers.
+cases['timed-wait'] = () =>
+  withBrowser(async (context, url) => {
+    const indicator = (page) => page.evaluate(() => {
+      const node = document.querySelector('.timed-wait');
+      return node && { text: node.innerText.trim(), role: node.getAttribute('role'), height: node.getBoundingClientRect().height };
+    });
+    const page = await openProgram(context, url, 'lottoplay');
+    await page.waitForFunction(() => window.consoleRecord.state === 'reading');
+    assert.equal((await indicator(page))?.text, '', 'nothing shown at a prompt');
+    const waits = await page.evaluate(() => window.consoleRecord.waits);
+    await paste(page, '1\n8\n');
+    await page.waitForFunction(() => document.querySelector('.timed-wait')?.innerText.trim() !== '');
+    const during = await indicator(page);
+    assert.equal(during.text, textIn('en', 'timedWait'), 'the numbers coming one by one');
+    assert.equal(during.role, 'status');
+    assert.ok(during.height > 10, 'and seen');
+    assert.deepEqual(await axeViolations(page), [], 'axe during a timed wait');
+    await nextWait(page, waits + 1);
+    assert.equal((await indicator(page)).text, '', 'gone at the next prompt');
+
+    const last = await openProgram(context, url, 'spanfind');
+    await last.waitForFunction(() => window.consoleRecord.text().length > 0);
+    await last.waitForFunction(() => document.querySelector('.timed-wait')?.innerText.trim() !== '');
+    await last.waitForFunction(() => window.consoleRecord.state === 'pause' || window.consoleRecord.state === 'ended', null, { timeout: 20000 });
+    assert.equal((await indicator(last)).text, '', 'gone once the closing wait is over');
+  });

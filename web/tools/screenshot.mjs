@@ -1,6 +1,9 @@
 // A picture of the page in headless Chromium, for the README and for a look
 // at what users see.
 //   node web/tools/screenshot.mjs OUT.png [ADDRESS [ANSWERS]] [--phone] [--size WxH] [--language bg|en]
+//     [--site SITE] [--full-page]
+// (SITE: build/web/site unless named, e.g. the release's build/release/site
+// with its downloads.html)
 // ADDRESS is what follows the site's root ("" for the list, "#lottoplay" for a
 // program); ANSWERS, with \n between lines, are given at the program's first
 // prompt (pasted into the terminal, or on a phone typed into the answer
@@ -18,6 +21,8 @@ const { values: options, positionals } = parseArgs({
     phone: { type: 'boolean', default: false },
     size: { type: 'string', default: '1280x800' },
     language: { type: 'string', default: 'en' },
+    site: { type: 'string' },
+    'full-page': { type: 'boolean', default: false },
   },
   allowPositionals: true,
 });
@@ -26,12 +31,14 @@ const [width, height] = options.size.split('x').map(Number);
 const device = options.phone
   ? { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }
   : { viewport: { width, height } };
-const { server, url } = await serve(path.join(here, '..', '..', 'build', 'web', 'site'), 0);
+const { server, url } = await serve(options.site ?? path.join(here, '..', '..', 'build', 'web', 'site'), 0);
 const { context, close } = await launchContext({ ...device, locale: options.language });
 try {
   const page = await context.newPage();
   await page.goto(url + address);
-  if (address) {
+  // A program's page is taken at its wait; any other page (the list, an
+  // unknown program's address, downloads.html) as it loads.
+  if (await page.evaluate(() => document.documentElement.dataset.page === 'program')) {
     const waiting = (seen) => page.waitForFunction((seen) => {
       const r = window.consoleRecord;
       return r && (r.state === 'reading' || r.state === 'pause' || r.state === 'ended') && r.waits > seen && r.waits;
@@ -57,7 +64,7 @@ try {
     await page.waitForSelector('.sources[data-complete]');
     await page.waitForTimeout(300); // the frame that draws the last output
   }
-  await page.screenshot({ path: out });
+  await page.screenshot({ path: out, fullPage: options['full-page'] });
 } finally {
   await close();
   server.close();
