@@ -12,6 +12,7 @@ import { commandEffects } from './command-effects.js';
 import { terminalView } from './terminal-view.js';
 import { isLive, runController } from './run.js';
 import * as fit from './fit.js';
+import { pictureSlot } from './pictures/slot.js';
 
 // A touch screen without a mouse: answers go through the answer field.
 const touchScreen = () => window.matchMedia('(pointer: coarse)').matches;
@@ -45,9 +46,10 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     key: () => run.pressKey(),
   }) : null;
   const view = terminalView({ typeInstead: field?.input });
+  const picture = pictureSlot(name);
   const box = element('div', { class: 'console' },
     heading,
-    view.element,
+    element('div', { class: 'console-row' }, view.element, picture.element),
     ...(field ? [field.form] : []),
     element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back),
     element('p', { class: 'hint' }, say(phone ? 'hintPhone' : 'hintKeys')),
@@ -69,6 +71,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   const settle = () => {
     if (!unsettled) return;
     unsettled = false;
+    picture.load();
     requestAnimationFrame(() => {
       if (!closed) focus();
     });
@@ -86,6 +89,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     field,
     phone,
     fault,
+    picture,
     settle,
     restart: runAgain,
     phase: (phase) => {
@@ -141,6 +145,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     close() {
       closed = true;
       run.close();
+      picture.close();
       window.removeEventListener('resize', view.refit);
       document.removeEventListener('fullscreenchange', wholeScreenChanged);
       stopNarrowWatch();

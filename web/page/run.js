@@ -23,10 +23,11 @@ export const isLive = (phase) => phase === 'loading' || phase === 'running';
 //   view      the terminal (terminal-view.js); effects: the commands' (command-effects.js)
 //   log       the screen readers' log; field: the answer field, on a touch screen
 //   fault     where a failed download says so
+//   picture   what the output is drawn as (pictures/slot.js)
 //   settle()  the program first waits, ends or cannot be loaded
 //   restart() Run again (Enter after the end, Try again)
 //   phase(p)  the run's phase changed
-export function runController(name, { view, effects, log, field, phone, fault, settle, restart, phase: showPhase }) {
+export function runController(name, { view, effects, log, field, phone, fault, picture, settle, restart, phase: showPhase }) {
   const terminal = view.terminal;
   let phase = null;
   let session = null;
@@ -41,6 +42,7 @@ export function runController(name, { view, effects, log, field, phone, fault, s
 
   const ended = (kind, status, error) => {
     settle();
+    picture?.rest();
     enter(kind);
     field?.pausing(false);
     terminal.write('\x1b[0m\r\n');
@@ -80,6 +82,7 @@ export function runController(name, { view, effects, log, field, phone, fault, s
     if (session) view.reset();
     effects.title(name);
     log.clear();
+    picture?.clear();
     enter('loading');
     beginRun(name);
 
@@ -94,9 +97,16 @@ export function runController(name, { view, effects, log, field, phone, fault, s
         wrote: (bytes) => {
           wrote(bytes);
           log.write(bytes);
+          picture?.wrote(bytes);
         },
-        typed: (bytes) => log.write(bytes),
-        wait: settle,
+        typed: (bytes) => {
+          log.write(bytes);
+          picture?.typed(bytes);
+        },
+        wait: () => {
+          settle();
+          picture?.rest();
+        },
         end: ended,
       },
     });
