@@ -99,7 +99,8 @@ export function drawRegions({ two, contents, shades, universe, big = false }) {
   const outline = (c, name, colour, dash) => svg('circle', {
     cx: c.x, cy: c.y, r: radius, fill: 'none', stroke: colour, 'stroke-width': 3, 'stroke-dasharray': dash,
   });
-  const letter = (text, { x, y }, colour) => svg('text', { x, y: y + 7, 'font-size': 20, 'font-weight': 700, fill: colour, 'text-anchor': 'middle', text });
+  const letter = (text, { x, y }, colour) => svg('text', { x, y: y + 7, 'font-size': 20, 'font-weight': 700, fill: colour, 'text-anchor': 'middle',
+    stroke: 'white', 'stroke-width': 5, 'paint-order': 'stroke', text });
 
   const label = (p, text, font) => svg('text', {
     x: p.x, y: p.y, 'font-size': font, 'text-anchor': 'middle', 'dominant-baseline': 'central', fill: '#1f2328',
@@ -107,7 +108,7 @@ export function drawRegions({ two, contents, shades, universe, big = false }) {
   });
   let labels;
   if (big) {
-    const at = { onlyA: { x: 118, y: middle }, both: { x: 220, y: middle }, onlyB: { x: 322, y: middle }, outside: { x: 220, y: bottom - 14 } };
+    const at = { onlyA: { x: 118, y: middle }, both: { x: 220, y: middle }, onlyB: { x: 322, y: middle }, outside: { x: 70, y: bottom - 20 } };
     labels = Object.entries(contents).map(([region, [text]]) => label(at[region], text, 16));
   } else {
     const counts = Object.fromEntries(Object.entries(contents).map(([r, values]) => [r, values.length]));
