@@ -55,11 +55,15 @@ export function pictureSlot(program) {
       later();
     },
     load() {
+      // Whether the code came is kept on the box, for the tests of the
+      // site's delivery (offline, the one-file page).
       loading ??= import('./picture.js').then(({ drawPicture }) => {
         draw = drawPicture;
+        box.dataset.code = 'loaded';
         later();
       }, () => {
-        // Without its code the picture stays folded away; the dialogue goes on.
+        // Without its code the picture stays hidden; the dialogue goes on.
+        box.dataset.code = 'failed';
       });
     },
     close() {
