@@ -3,8 +3,8 @@
 // Each case works those numbers out here from the printed lines, in its own
 // way (the union from A and B as printed, the primes by a sieve of its own,
 // min and max of each part of the array...), and holds both the printed
-// result and the reader's facts to them. Then the output is cut at every line
-// and at every place the program waits: what a stopped run shows must give
+// result and the reader's facts to them. Then the output is cut at every
+// character and at every place the program waits: what a stopped run shows must give
 // facts that the whole run's facts continue, never a different number.
 //   node test/readers.mjs --root REPOSITORY --shown TRANSCRIPT_SHOWN_JS PROGRAM
 //   node test/readers.mjs --root REPOSITORY --list
@@ -222,8 +222,26 @@ function assertContinued(part, whole, where) {
   }
 }
 
+// Outputs made up to show what no transcript shows, by program.
+const fixtures = {
+  // Pairs that split in two ways ("{a,b,c}": "a" and "b,c", or "a,b" and
+  // "c") name no rows or columns: either naming could be false.
+  wordpairs: (reader) => {
+    const product = (rows, columns, pairs) =>
+      ` Dekartowoto proizwedenie na mnovestwo A[${rows}] s mnovestwo B[${columns}]\nformira slednite nowi mnovestwa: \n${pairs.join('\n')}\n\n`;
+    for (const text of [product(1, 1, ['{x,y,z}']), product(2, 1, ['{a,b,c}', '{d,b,c}'])]) {
+      const [found] = reader.read(text).products;
+      assert.equal(found.firsts, undefined, `${JSON.stringify(text)}: rows named`);
+      assert.equal(found.seconds, undefined, `${JSON.stringify(text)}: columns named`);
+    }
+    const [plain] = reader.read(product(2, 1, ['{a,b,c}', '{d,e,c}'])).products;
+    assert.deepEqual([plain.firsts, plain.seconds], [['a,b', 'd,e'], ['c']], 'one way to split');
+  },
+};
+
 function checkProgram(program) {
   const reader = readerOf(program);
+  fixtures[program]?.(reader);
   for (const t of transcriptsOf(given.transcripts, program)) {
     const { text, waits } = shownWithWaits(t.output);
     assert.equal(text, plain(shown(t.output)), `${t.name}: the signs of the waits change nothing else`);
@@ -231,8 +249,9 @@ function checkProgram(program) {
     const facts = read(text.length, true);
     try {
       checks[program](facts, text);
-      const cuts = [];
-      for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) cuts.push([at, false], [at + 1, false]);
+      // Cut everywhere, in the middle of a number too, as output comes in
+      // chunks of any length; and at each wait, with the last line standing.
+      const cuts = Array.from({ length: text.length + 1 }, (_, at) => [at, false]);
       for (const at of waits) cuts.push([at, true]);
       for (const [at, whole] of cuts) assertContinued(read(at, whole), facts, `cut at ${at}${whole ? ' (waiting)' : ''}`);
     } catch (error) {
