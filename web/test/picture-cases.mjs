@@ -122,12 +122,14 @@ cases['picture:phone'] = () =>
         await page.keyboard.insertText(answers);
       }
       await page.waitForFunction(() => document.querySelector('details.picture:not([hidden]) .picture-drawing'), null, { timeout: 30000 });
+      // Against the phone's own width: a mobile browser widens its window
+      // to what the page needs, so the window's width proves nothing.
       const fit = await page.evaluate(() => ({
         page: document.documentElement.scrollWidth,
-        window: window.innerWidth,
         picture: document.querySelector('.picture-drawing').getBoundingClientRect().right,
       }));
-      assert.ok(fit.page <= fit.window && fit.picture <= fit.window, `${program}: wider than the phone: ${JSON.stringify(fit)}`);
+      const screen = phone.viewport.width;
+      assert.ok(fit.page <= screen && fit.picture <= screen, `${program}: wider than the phone's ${screen} px: ${JSON.stringify(fit)}`);
       assert.deepEqual(await axeViolations(page), [], `axe on ${program} with its picture, phone`);
     }
   }, { ...phone, locale: 'bg' });
