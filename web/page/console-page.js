@@ -13,6 +13,7 @@ import { terminalView } from './terminal-view.js';
 import { isLive, runController } from './run.js';
 import * as fit from './fit.js';
 import { timedWaitIndicator } from './timed-wait.js';
+import { pictureSlot } from './pictures/slot.js';
 
 // A touch screen without a mouse: answers go through the answer field.
 const touchScreen = () => window.matchMedia('(pointer: coarse)').matches;
@@ -50,10 +51,11 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     key: () => run.pressKey(),
   }) : null;
   const view = terminalView({ typeInstead: field?.input });
+  const picture = pictureSlot(name);
   const box = element('div', { class: 'console' },
     heading,
     timedWait.element,
-    view.element,
+    element('div', { class: 'console-row' }, view.element, picture.element),
     ...(field ? [field.form] : []),
     element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back),
     element('p', { class: 'hint' }, say(phone ? 'hintPhone' : 'hintKeys')),
@@ -75,6 +77,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   const settle = () => {
     if (!unsettled) return;
     unsettled = false;
+    picture.load();
     requestAnimationFrame(() => {
       if (!closed) focus();
     });
@@ -92,6 +95,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     field,
     phone,
     fault,
+    picture,
     settle,
     timedWait,
     restart: runAgain,
@@ -148,6 +152,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     close() {
       closed = true;
       run.close();
+      picture.close();
       window.removeEventListener('resize', view.refit);
       document.removeEventListener('fullscreenchange', wholeScreenChanged);
       stopNarrowWatch();

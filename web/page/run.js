@@ -23,11 +23,12 @@ export const isLive = (phase) => phase === 'loading' || phase === 'running';
 //   view      the terminal (terminal-view.js); effects: the commands' (command-effects.js)
 //   log       the screen readers' log; field: the answer field, on a touch screen
 //   fault     where a failed download says so
+//   picture   what the output is drawn as (pictures/slot.js)
 //   settle()  the program first waits, ends or cannot be loaded
 //   restart() Run again (Enter after the end, Try again)
 //   phase(p)  the run's phase changed
 //   timedWait the mark that the program runs through a timed wait (timed-wait.js)
-export function runController(name, { view, effects, log, field, phone, fault, settle, restart, phase: showPhase, timedWait }) {
+export function runController(name, { view, effects, log, field, phone, fault, picture, settle, restart, phase: showPhase, timedWait }) {
   const terminal = view.terminal;
   let phase = null;
   let session = null;
@@ -42,6 +43,7 @@ export function runController(name, { view, effects, log, field, phone, fault, s
 
   const ended = (kind, status, error) => {
     settle();
+    picture?.rest();
     enter(kind);
     field?.pausing(false);
     terminal.write('\x1b[0m\r\n');
@@ -81,6 +83,7 @@ export function runController(name, { view, effects, log, field, phone, fault, s
     if (session) view.reset();
     effects.title(name);
     log.clear();
+    picture?.clear();
     enter('loading');
     beginRun(name);
 
@@ -96,9 +99,16 @@ export function runController(name, { view, effects, log, field, phone, fault, s
         wrote: (bytes) => {
           wrote(bytes);
           log.write(bytes);
+          picture?.wrote(bytes);
         },
-        typed: (bytes) => log.write(bytes),
-        wait: settle,
+        typed: (bytes) => {
+          log.write(bytes);
+          picture?.typed(bytes);
+        },
+        wait: () => {
+          settle();
+          picture?.rest();
+        },
         sleep: () => timedWait?.waiting(),
         end: ended,
       },

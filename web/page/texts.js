@@ -39,6 +39,7 @@ const texts = {
     leaveFullScreen: 'Leave full screen',
     terminalInput: 'Terminal: type the answer and press Enter',
     outputLog: 'What the program wrote',
+    picture: 'The result as a picture',
     downloadFailed: (name) => `${name} could not be downloaded. Check the connection and try again.`,
     tryAgain: 'Try again',
     ended: (name) => ` ${name} has ended. Press Enter to run it again, or Esc to go back to the list. `,
@@ -88,6 +89,7 @@ const texts = {
     leaveFullScreen: 'Изход от цял екран',
     terminalInput: 'Терминал: напишете отговора и натиснете Enter',
     outputLog: 'Какво написа програмата',
+    picture: 'Резултатът като картина',
     downloadFailed: (name) =>
       `Програмата ${name} не можа да се изтегли. Проверете връзката и опитайте отново.`,
     tryAgain: 'Опитай отново',

@@ -9,5 +9,6 @@ import { cases as faults } from './fault-cases.mjs';
 import { cases as page } from './page-cases.mjs';
 import { runFromCommandLine } from './page-helpers.mjs';
 import { cases as phone } from './phone-cases.mjs';
+import { cases as pictures } from './picture-cases.mjs';
 
-await runFromCommandLine({}, (programs) => [transcriptCases(programs), dialogue, phone, page, faults]);
+await runFromCommandLine({}, (programs) => [transcriptCases(programs), dialogue, phone, page, faults, pictures]);

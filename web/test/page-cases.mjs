@@ -72,7 +72,7 @@ cases['links-and-list'] = () =>
   });
 
 // axe-core's checks of the WCAG 2.1 AA rules, on the page as it stands.
-async function axeViolations(page) {
+export async function axeViolations(page) {
   const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
   await page.addScriptTag({ content: fs.readFileSync(axe, 'utf8') });
   return page.evaluate(async () => {

@@ -134,6 +134,10 @@ export async function holdTranscript(context, address, transcripts, program) {
     await page.goto(address);
     await page.waitForFunction((n) => window.consoleRecord?.program === n, program);
     assertSameText(await hold(page, t.input), shown(t.output), `${program}/${t.name}`);
+    // The picture's code, fetched after the first prompt, came too.
+    const code = await page.waitForFunction(() => document.querySelector('details.picture')?.dataset.code)
+      .then((found) => found.jsonValue());
+    assert.equal(code, 'loaded', `${program}: the picture's code`);
   } finally {
     await page.close();
   }
