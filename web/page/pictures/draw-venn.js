@@ -170,8 +170,8 @@ export function drawCounts({ passes }, possible, w) {
     two: true,
     big: true,
     contents: { onlyA: [String(A - APB)], both: [String(APB)], onlyB: [String(B - APB)], outside: [`D = ${D}`] },
-    shades: [{ regions: ['outside'], name: `U = ${U}, A = ${A}, B = ${B}, APB = ${APB}` }],
-    universe: `U = ${U}`,
+    shades: [{ regions: ['outside'], name: `${w.shaded}: ${w.outside}, D = ${D}` }],
+    universe: `U = ${U}; A = ${A}, B = ${B}, APB = ${APB}`,
   });
   return { drawing, said: [w.counts(U, A, B, APB), w.countsRegions(A - APB, APB, B - APB, D)] };
 }

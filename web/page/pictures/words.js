@@ -55,7 +55,7 @@ const words = {
     onlyA: 'само в A',
     both: 'в A и в B',
     onlyB: 'само в B',
-    outside: 'в никое',
+    outside: 'извън A и B',
     inA: 'в A',
     outsideA: 'извън A',
     union: 'обединението A ∪ B',
