@@ -1,7 +1,7 @@
 // Faults and ends: a download that fails, a program stopped or left in the
 // middle of its work, and what the page keeps of a long session.
 import assert from 'node:assert/strict';
-import { openProgram, pauseText, screenLines, siteFileAddress, withBrowser } from './page-helpers.mjs';
+import { desktop, openProgram, pauseText, screenLines, siteFileAddress, withBrowser } from './page-helpers.mjs';
 import { hold, nextWait, paste, recorded } from './transcripts.mjs';
 
 export const cases = {};
@@ -51,7 +51,9 @@ function holdInstances() {
 }
 
 // A download that fails says so, in the page's language, and is tried again
-// for real: by its button, and by choosing the program again.
+// for real: by its button, and by choosing the program again. The service
+// worker is kept out: it would fetch the site's files on its own, past the
+// failures this case makes, and answer the page from what it kept.
 cases['failed-download'] = () =>
   withBrowser(async (context, url) => {
     const fail = (route) => route.abort('internetdisconnected');
@@ -89,7 +91,7 @@ cases['failed-download'] = () =>
     await context.unroute(siteFileAddress('xterm.js'), fail);
     await fresh.click('.fault button');
     await fresh.waitForFunction(() => window.consoleRecord?.program === 'wordpairs' && window.consoleRecord.state === 'reading');
-  }, undefined, /^Failed to load resource: net::ERR_INTERNET_DISCONNECTED$/);
+  }, { ...desktop, serviceWorkers: 'block' }, /^Failed to load resource: net::ERR_INTERNET_DISCONNECTED$/);
 
 // Stop ends a program wherever it stands (while it downloads, while its
 // instance is made, in a timed wait, at a prompt, in a pause), and Run again
