@@ -12,6 +12,9 @@ import { commandEffects } from './command-effects.js';
 import { terminalView } from './terminal-view.js';
 import { isLive, runController } from './run.js';
 import * as fit from './fit.js';
+import { dialogueRecord } from './dialogue.js';
+import { keepRun } from './keep-run.js';
+import { drawLink } from './draw-link.js';
 
 // A touch screen without a mouse: answers go through the answer field.
 const touchScreen = () => window.matchMedia('(pointer: coarse)').matches;
@@ -45,11 +48,20 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     key: () => run.pressKey(),
   }) : null;
   const view = terminalView({ typeInstead: field?.input });
+  const dialogue = dialogueRecord();
+  const keep = keepRun(name, dialogue);
+  const draw = drawLink(name);
   const box = element('div', { class: 'console' },
     heading,
     view.element,
+    keep.printed,
+    // Where the program waits, when the sources stand under the terminal
+    // (source-mark.js fills it in).
+    element('p', { class: 'waiting-note' }),
     ...(field ? [field.form] : []),
     element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back),
+    element('p', { class: 'controls keep' }, ...keep.buttons),
+    draw.element,
     element('p', { class: 'hint' }, say(phone ? 'hintPhone' : 'hintKeys')),
     fault,
     ...log.nodes,
@@ -88,6 +100,8 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     fault,
     settle,
     restart: runAgain,
+    dialogue,
+    draw,
     phase: (phase) => {
       stop.disabled = !isLive(phase);
       again.disabled = isLive(phase);

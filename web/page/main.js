@@ -13,10 +13,15 @@ import './record.js';
 import { listAddress, siteFile } from './files.js';
 import { loadScript, takeEarly } from './script.js';
 import './offline.js';
+import './marks.css';
+import './print.css';
+import { chosenAddress } from './address.js';
 
-// Filled in when the site is built: [{ name, description: { en, bg } }].
+// Filled in when the site is built: [{ name, description: { en, bg } }], as
+// the text of its JSON (a list put in as a value would be bundled as a module
+// of its own, which the bundler then shares out as a file of its own).
 // eslint-disable-next-line no-undef
-const programs = PROGRAMS;
+const programs = JSON.parse(PROGRAMS);
 // The terminal's library (xterm.js) as the site has it: a script of its own,
 // fetched and run beside everything else on a program's page, or, where the
 // page must be one script, inside the terminal's bundle (no name).
@@ -27,16 +32,8 @@ const root = document.documentElement;
 const list = document.getElementById('list');
 const view = document.getElementById('program');
 
-// A malformed address (a lone %) names no program: the list is shown.
 function chosenProgram() {
-  let fromHash = '';
-  try {
-    fromHash = decodeURIComponent(location.hash.slice(1));
-  } catch {
-    fromHash = '';
-  }
-  const fromQuery = new URLSearchParams(location.search).get('program');
-  const name = fromHash || fromQuery;
+  const { name } = chosenAddress();
   return programs.find((p) => p.name === name) || null;
 }
 
@@ -77,7 +74,7 @@ function showProgram(program) {
     element('div', { class: 'program-body' }, place),
   );
   document.title = program.name;
-  const opened = { program, console: null, closed: false };
+  const opened = { program, console: null, closed: false, draw: chosenAddress().draw };
   current = opened;
   // The sources are placed once the terminal stands above (or beside) them,
   // so nothing moves under the reader's eyes, and fetched once the program
@@ -111,7 +108,9 @@ function showProgram(program) {
 
 function route() {
   const program = chosenProgram();
-  if (current && program === current.program) return;
+  // Another draw of the same program is a run of its own.
+  const { draw } = chosenAddress();
+  if (current && program === current.program && draw === current.draw) return;
   closeProgram();
   if (program) showProgram(program);
   else showList();

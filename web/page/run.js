@@ -16,6 +16,8 @@ import {
 } from './record.js';
 import { loadProgram, startProgram } from './runner.js';
 import { Session } from './session.js';
+import { chosenAddress } from './address.js';
+import { setWaitingPlace } from './waiting-place.js';
 
 export const isLive = (phase) => phase === 'loading' || phase === 'running';
 
@@ -26,7 +28,11 @@ export const isLive = (phase) => phase === 'loading' || phase === 'running';
 //   settle()  the program first waits, ends or cannot be loaded
 //   restart() Run again (Enter after the end, Try again)
 //   phase(p)  the run's phase changed
-export function runController(name, { view, effects, log, field, phone, fault, settle, restart, phase: showPhase }) {
+//   dialogue  what was shown and typed, to keep (dialogue.js); draw: the
+//             offer of the link to this run's draw (draw-link.js)
+export function runController(name, {
+  view, effects, log, field, phone, fault, settle, restart, phase: showPhase, dialogue, draw,
+}) {
   const terminal = view.terminal;
   let phase = null;
   let session = null;
@@ -41,6 +47,7 @@ export function runController(name, { view, effects, log, field, phone, fault, s
 
   const ended = (kind, status, error) => {
     settle();
+    setWaitingPlace(null);
     enter(kind);
     field?.pausing(false);
     terminal.write('\x1b[0m\r\n');
@@ -80,10 +87,17 @@ export function runController(name, { view, effects, log, field, phone, fault, s
     if (session) view.reset();
     effects.title(name);
     log.clear();
+    dialogue.clear();
+    setWaitingPlace(null);
+    // The address's draw, as it stands when the run starts: Run again draws
+    // the same numbers.
+    const fixedSecond = chosenAddress().draw;
+    draw.hide();
     enter('loading');
     beginRun(name);
 
     const current = new Session(terminal, name, effects, {
+      draw: fixedSecond,
       on: {
         state: (state) => {
           if (state === 'ended') setStatus(current.status);
@@ -94,8 +108,16 @@ export function runController(name, { view, effects, log, field, phone, fault, s
         wrote: (bytes) => {
           wrote(bytes);
           log.write(bytes);
+          dialogue.wrote(bytes);
         },
-        typed: (bytes) => log.write(bytes),
+        typed: (bytes) => {
+          log.write(bytes);
+          dialogue.typed(bytes);
+        },
+        waitingAt: (file, line) => setWaitingPlace({ file, line }),
+        // The first reading of the clock is the draw (a program seeds from
+        // it); with a draw in the address, that draw.
+        clock: (second) => draw.offer(fixedSecond ?? second),
         wait: settle,
         end: ended,
       },
@@ -139,6 +161,7 @@ export function runController(name, { view, effects, log, field, phone, fault, s
     // The page moves on: a program still running is stopped.
     close() {
       if (instance) stop();
+      setWaitingPlace(null);
       session?.dispose();
       endKeys?.dispose();
       showTerminal(null);
