@@ -67,7 +67,9 @@ cases['draw-links'] = () =>
       }
     });
     await withContext(desktop, async (context) => {
-      await context.clock.setFixedTime(new Date(scriptedClock.getTime() + 5 * 3600 * 1000));
+      // Hours later, and running: a draw's clock that followed the time taken
+      // to answer would differ here.
+      await context.clock.setSystemTime(new Date(scriptedClock.getTime() + 5 * 3600 * 1000));
       for (const program of drawing) {
         const again = await runAt(context, url, program, `?program=${program}&draw=${draw}`, drawInput(program));
         assert.equal(again.output, first[program].run.output, `${program}: the same draw in another browser`);

@@ -100,45 +100,58 @@ const waits = {
   ],
 };
 
+// Holds PROGRAM through its STEPS, checking the mark at each wait.
+async function followWaits(page, program, steps) {
+  await page.waitForSelector('.sources[data-complete]');
+  for (const [i, step] of steps.entries()) {
+    const expected = { file: step.file, line: lineOf(step.file, step.call, step.after) };
+    const what = `${program}, wait ${i + 1} (${step.call})`;
+    await waitForMark(page, expected, what);
+    if (!step.timed) {
+      const { state } = await page.evaluate(() => window.consoleRecord);
+      assert.equal(state, step.state ?? (step.then === 'key' ? 'pause' : 'reading'), what);
+    }
+    // Marked inside the sources' own box: the page, and the keyboard's
+    // place in the terminal, stay as they were.
+    const seen = await page.evaluate(() => {
+      const line = document.querySelector('.sources [aria-current]');
+      const box = line.closest('pre').getBoundingClientRect();
+      const at = line.getBoundingClientRect();
+      return {
+        scrolled: window.scrollY,
+        inBox: at.top >= box.top - 1 && at.bottom <= box.bottom + 1,
+        focus: document.activeElement?.className,
+      };
+    });
+    assert.deepEqual(seen, { scrolled: 0, inBox: true, focus: 'xterm-helper-textarea' }, what);
+    const waitsBefore = await page.evaluate(() => window.consoleRecord.waits);
+    if (step.then === 'key') await page.keyboard.press('Space');
+    else if (step.then === 'end') await page.keyboard.press('Control+d');
+    else if (step.then === 'stop') await page.click('button.stop');
+    else if (step.then) await paste(page, step.then);
+    // A timed wait comes next: the mark is watched for during it.
+    if (step.then && step.then !== 'stop' && !steps[i + 1]?.timed) await nextWait(page, waitsBefore);
+  }
+  // Ended or stopped: no line waits.
+  await waitForMark(page, null, `${program} after its end`);
+}
+
 cases['waiting-mark'] = () =>
   withBrowser(async (context, url) => {
+    // Every program is tried, and every one that fails is named.
+    const failed = [];
     for (const [program, steps] of Object.entries(waits)) {
       const page = await openProgram(context, url, program);
-      await page.waitForSelector('.sources[data-complete]');
-      for (const [i, step] of steps.entries()) {
-        const expected = { file: step.file, line: lineOf(step.file, step.call, step.after) };
-        const what = `${program}, wait ${i + 1} (${step.call})`;
-        await waitForMark(page, expected, what);
-        if (!step.timed) {
-          const { state } = await page.evaluate(() => window.consoleRecord);
-          assert.equal(state, step.state ?? (step.then === 'key' ? 'pause' : 'reading'), what);
-        }
-        // Marked inside the sources' own box: the page, and the keyboard's
-        // place in the terminal, stay as they were.
-        const seen = await page.evaluate(() => {
-          const line = document.querySelector('.sources [aria-current]');
-          const box = line.closest('pre').getBoundingClientRect();
-          const at = line.getBoundingClientRect();
-          return {
-            scrolled: window.scrollY,
-            inBox: at.top >= box.top - 1 && at.bottom <= box.bottom + 1,
-            focus: document.activeElement?.className,
-          };
-        });
-        assert.deepEqual(seen, { scrolled: 0, inBox: true, focus: 'xterm-helper-textarea' }, what);
-        const waitsBefore = await page.evaluate(() => window.consoleRecord.waits);
-        if (step.then === 'key') await page.keyboard.press('Space');
-        else if (step.then === 'end') await page.keyboard.press('Control+d');
-        else if (step.then === 'stop') await page.click('button.stop');
-        else if (step.then) await paste(page, step.then);
-        // A timed wait comes next: the mark is watched for during it.
-        if (step.then && step.then !== 'stop' && !steps[i + 1]?.timed) await nextWait(page, waitsBefore);
+      try {
+        await followWaits(page, program, steps);
+      } catch (error) {
+        failed.push(error.message);
       }
-      // Ended or stopped: no line waits.
-      await waitForMark(page, null, `${program} after its end`);
       await page.close();
     }
+    assert.deepEqual(failed, []);
   });
+
 
 // A phone, where the sources stand under the terminal: the note under the
 // terminal names the file and the line in the page's language, and its link
