@@ -39,51 +39,53 @@ async function runAt(context, url, program, address, input) {
 // form of the address, and type the same answers: the same output to the
 // byte, lottoplay's later series included. The link a run offers opens its
 // draw; a run without a draw in its address offers the second it drew at,
-// which opens the same numbers elsewhere. A program that never reads the
-// clock offers no link.
-cases['draw-links'] = () =>
-  withServer(given.site, async ({ url }) => {
-    const draw = 1765000000;
-    const first = {};
-    await withContext(desktop, async (context) => {
-      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-      for (const program of drawing) {
-        const run = await runAt(context, url, program, `#${program}&draw=${draw}`, drawInput(program));
-        assert.equal(run.link, `${url}#${program}&draw=${draw}`, `${program} offers the link to its draw`);
-        const own = await runAt(context, url, program, `#${program}`, drawInput(program));
+// which opens the same numbers elsewhere. A case for each program.
+for (const program of drawing) {
+  cases[`draw-link:${program}`] = () =>
+    withServer(given.site, async ({ url }) => {
+      const draw = 1765000000;
+      let first = null;
+      let own = null;
+      await withContext(desktop, async (context) => {
+        first = await runAt(context, url, program, `#${program}&draw=${draw}`, drawInput(program));
+        assert.equal(first.link, `${url}#${program}&draw=${draw}`, `${program} offers the link to its draw`);
+        own = await runAt(context, url, program, `#${program}`, drawInput(program));
         assert.equal(own.link, `${url}#${program}&draw=${scriptedClock.getTime() / 1000}`, `${program}: the link to its own draw`);
-        first[program] = { run, own };
-      }
-      // The button copies the link as shown.
-      const page = await openProgram(context, url, 'anyof');
-      await nextWait(page, 0);
-      await page.click('button.copy-draw');
-      assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await offered(page));
-      for (const program of programNames().filter((p) => !drawing.has(p))) {
-        await page.goto(`${url}#${program}`);
-        await page.waitForFunction((n) => window.consoleRecord?.program === n, program);
-        await hold(page, quickTranscripts(program)[0].input);
-        assert.equal(await offered(page), null, `${program} never draws, yet offers a link to its draw`);
-      }
-    });
-    await withContext(desktop, async (context) => {
-      // Hours later, and running: a draw's clock that followed the time taken
-      // to answer would differ here.
-      await context.clock.setSystemTime(new Date(scriptedClock.getTime() + 5 * 3600 * 1000));
-      for (const program of drawing) {
+      });
+      await withContext(desktop, async (context) => {
+        // Hours later, and running: a draw's clock that followed the time
+        // taken to answer would differ here.
+        await context.clock.setSystemTime(new Date(scriptedClock.getTime() + 5 * 3600 * 1000));
         const again = await runAt(context, url, program, `?program=${program}&draw=${draw}`, drawInput(program));
-        assert.equal(again.output, first[program].run.output, `${program}: the same draw in another browser`);
+        assert.equal(again.output, first.output, `${program}: the same draw in another browser`);
+        // Without a draw, this browser's clock draws other numbers.
+        const other = await runAt(context, url, program, `#${program}`, drawInput(program));
+        assert.notEqual(other.output, own.output, `${program}: two clocks hours apart drew the same numbers`);
         // Lottoplay seeds anew for its second series, which the draw's clock
         // reaches through the first series' waits alone; a run on the real
         // clock gives only its first series again.
-        if (program === 'lottoplay') continue;
-        const own = await runAt(context, url, program, first[program].own.link.slice(url.length), drawInput(program));
-        assert.equal(own.output, first[program].own.output, `${program}: the link a run offered opens its numbers`);
-      }
-      // Without a draw, this browser's clock draws other numbers.
-      const other = await runAt(context, url, 'anyof', '#anyof', drawInput('anyof'));
-      assert.notEqual(other.output, first.anyof.own.output, 'two clocks hours apart drew the same numbers');
+        if (program === 'lottoplay') return;
+        const reopened = await runAt(context, url, program, own.link.slice(url.length), drawInput(program));
+        assert.equal(reopened.output, own.output, `${program}: the link a run offered opens its numbers`);
+      });
     });
+}
+
+// A program that never reads the clock offers no link to a draw; the one
+// offered is copied by its button as shown.
+cases['draw-link:none'] = () =>
+  withBrowser(async (context, url) => {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const page = await openProgram(context, url, 'anyof');
+    await nextWait(page, 0);
+    await page.click('button.copy-draw');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), await offered(page));
+    for (const program of programNames().filter((p) => !drawing.has(p))) {
+      await page.goto(`${url}#${program}`);
+      await page.waitForFunction((n) => window.consoleRecord?.program === n, program);
+      await hold(page, quickTranscripts(program)[0].input);
+      assert.equal(await offered(page), null, `${program} never draws, yet offers a link to its draw`);
+    }
   });
 
 // The terminal's lines as the program wrote them: rows the terminal wrapped

@@ -136,22 +136,14 @@ async function followWaits(page, program, steps) {
   await waitForMark(page, null, `${program} after its end`);
 }
 
-cases['waiting-mark'] = () =>
-  withBrowser(async (context, url) => {
-    // Every program is tried, and every one that fails is named.
-    const failed = [];
-    for (const [program, steps] of Object.entries(waits)) {
+// A case of its own for each program, so that each has its own time.
+for (const [program, steps] of Object.entries(waits)) {
+  cases[`waiting-mark:${program}`] = () =>
+    withBrowser(async (context, url) => {
       const page = await openProgram(context, url, program);
-      try {
-        await followWaits(page, program, steps);
-      } catch (error) {
-        failed.push(error.message);
-      }
-      await page.close();
-    }
-    assert.deepEqual(failed, []);
-  });
-
+      await followWaits(page, program, steps);
+    });
+}
 
 // A phone, where the sources stand under the terminal: the note under the
 // terminal names the file and the line in the page's language, and its link
