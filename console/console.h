@@ -12,12 +12,15 @@
 
 #include <ctime>
 
+#include "caller.h"
+
 namespace console {
 
 // Runs one command line as the command interpreter would: "pause", "cls",
 // "mode 200", "title " + text, "color " + two hexadecimal digits. Output written
 // so far is flushed first, so it stands before whatever the command does.
-void system(const char* command);
+// `where`: see caller.h (a "pause" waits for a key).
+void system(const char* command, Caller where = Caller());
 
 // Selects the output code page. The program's texts are UTF-8 in the source;
 // with 1251 on Windows they are written as Windows-1251 bytes.
@@ -27,8 +30,12 @@ void SetConsoleOutputCP(unsigned codePage);
 void setlocale(int category, const char* name);
 
 // Waits the given number of milliseconds, after flushing standard output.
-void Sleep(unsigned milliseconds);
-void _sleep(unsigned milliseconds);
+void Sleep(unsigned milliseconds, Caller where = Caller());
+void _sleep(unsigned milliseconds, Caller where = Caller());
+
+// Where the reader (input.h) is about to read standard input from: a read
+// that finds nothing typed yet waits there.
+void readingFrom(Caller where);
 
 // The calendar time, as std::time: also stored through `timer` when not null.
 std::time_t time(std::time_t* timer);

@@ -25,17 +25,19 @@ bool endsWord() {
 
 }  // namespace
 
-void endOfInput() {
+void endOfInput(console::Caller where) {
     console::ensureInput();
     std::cout << std::endl;
-    console::system("pause");
+    console::system("pause", where);
     std::exit(0);
 }
 
-int number(const char* prompt, const char* notANumber, int low, int high, const char* outOfRange) {
+int number(const char* prompt, const char* notANumber, int low, int high, const char* outOfRange,
+           console::Caller where) {
     for (;;) {
         std::cout << prompt;
         console::ensureOutput();
+        console::readingFrom(where);
         int value = 0;
         if (std::cin >> value && endsWord()) {
             if (value >= low && value <= high) return value;
@@ -44,7 +46,7 @@ int number(const char* prompt, const char* notANumber, int low, int high, const 
         }
         // A failed read that reached the end has nothing more to offer; anything
         // else was unreadable text, whose line is dropped before asking again.
-        if (std::cin.eof()) endOfInput();
+        if (std::cin.eof()) endOfInput(where);
         std::cin.clear();
         std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         std::cout << notANumber;
@@ -53,15 +55,16 @@ int number(const char* prompt, const char* notANumber, int low, int high, const 
 
 // The answer is the word typed, told by its first character: "yes" is "y",
 // and its "es" is not left over to be read as the next answer.
-char answer(const char* prompt) {
+char answer(const char* prompt, console::Caller where) {
     std::cout << prompt;
-    return word()[0];
+    return word(where)[0];
 }
 
-std::string word() {
+std::string word(console::Caller where) {
     console::ensureOutput();
+    console::readingFrom(where);
     std::string text;
-    if (!(std::cin >> text)) endOfInput();
+    if (!(std::cin >> text)) endOfInput(where);
     return text;
 }
 

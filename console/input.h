@@ -13,21 +13,25 @@
 #include <climits>
 #include <string>
 
+#include "caller.h"
+
 namespace input {
 
 // Writes `prompt` and reads one whole number from `low` to `high`.
+// `where` (see caller.h) names the call, for every wait it leads to: its
+// reads, and the final pause at the end of input.
 int number(const char* prompt, const char* notANumber, int low = INT_MIN, int high = INT_MAX,
-           const char* outOfRange = "");
+           const char* outOfRange = "", console::Caller where = console::Caller());
 
 // Writes `prompt` and reads one answer: the first character of the next word
 // (leading whitespace skipped); the rest of that word is dropped.
-char answer(const char* prompt);
+char answer(const char* prompt, console::Caller where = console::Caller());
 
 // Reads one word: leading whitespace is skipped and the characters up to the next
 // whitespace form the word. The caller has written its prompt.
-std::string word();
+std::string word(console::Caller where = console::Caller());
 
 // Ends the program as every program does at the end of input.
-[[noreturn]] void endOfInput();
+[[noreturn]] void endOfInput(console::Caller where = console::Caller());
 
 }  // namespace input

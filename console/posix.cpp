@@ -227,7 +227,8 @@ void pause() {
 
 }  // namespace
 
-void system(const char* line) {
+// Only the web page shows where a program waits (caller.h).
+void system(const char* line, Caller) {
     ensureOutput();
     Command command = parseCommand(line);
     if (command.kind == Command::Kind::pause) {
@@ -264,7 +265,7 @@ void SetConsoleOutputCP(unsigned) {}
 
 void setlocale(int category, const char* name) { std::setlocale(category, name); }
 
-void Sleep(unsigned milliseconds) {
+void Sleep(unsigned milliseconds, Caller) {
     ensureOutput();
     struct timespec left;
     left.tv_sec = milliseconds / 1000;
@@ -273,7 +274,9 @@ void Sleep(unsigned milliseconds) {
     }
 }
 
-void _sleep(unsigned milliseconds) { Sleep(milliseconds); }
+void _sleep(unsigned milliseconds, Caller) { Sleep(milliseconds); }
+
+void readingFrom(Caller) {}
 
 std::time_t time(std::time_t* timer) { return std::time(timer); }
 

@@ -24,7 +24,8 @@ void marker(const char* what, const std::string& detail = "") {
 
 }  // namespace
 
-void system(const char* command) {
+// Only the web page shows where a program waits (caller.h).
+void system(const char* command, Caller) {
     marker(command);
     ensureOutput();
 }
@@ -33,12 +34,14 @@ void SetConsoleOutputCP(unsigned codePage) { marker(markers::codePage, std::to_s
 
 void setlocale(int, const char* name) { marker(markers::locale, name ? name : ""); }
 
-void Sleep(unsigned milliseconds) {
+void Sleep(unsigned milliseconds, Caller) {
     marker(markers::wait, std::to_string(milliseconds));
     ensureOutput();
 }
 
-void _sleep(unsigned milliseconds) { Sleep(milliseconds); }
+void _sleep(unsigned milliseconds, Caller) { Sleep(milliseconds); }
+
+void readingFrom(Caller) {}
 
 std::time_t time(std::time_t* timer) {
     if (timer) *timer = fixedClock;

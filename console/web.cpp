@@ -46,6 +46,18 @@ EM_ASYNC_JS(void, webSleep, (unsigned milliseconds), {
     await Module.webConsole.sleep(milliseconds);
 });
 
+// Where the program waits, in its own code (caller.h): the page marks that
+// line in the sources it shows, until the next wait or the end.
+EM_JS(void, webWaitingAt, (const char* file, int line), {
+    Module.webConsole.waitingAt(UTF8ToString(file), line);
+});
+
+// The calendar time in seconds: the page's clock, which a link to a draw
+// sets (see session.js).
+EM_JS(double, webNow, (), {
+    return Module.webConsole.now();
+});
+
 // The commands' effects, with their values parsed here as for every other
 // backend: a refused or unknown command never reaches the page.
 EM_JS(void, webClear, (), {
@@ -70,6 +82,11 @@ EM_JS(void, webColumns, (int count), {
 namespace console {
 
 namespace {
+
+// Where the reader's next read was called from (readingFrom).
+Caller reading;
+
+void waitingAt(const Caller& where) { webWaitingAt(where.file, where.line); }
 
 // Unbuffered: a prompt without a line break is on the screen before the
 // program waits for its answer.
@@ -99,6 +116,7 @@ protected:
         if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
         if (ended_) return traits_type::eof();
         std::cout.flush();
+        waitingAt(reading);
         int size = webReadLine(line_, static_cast<int>(sizeof line_));
         if (size <= 0) {
             ended_ = true;
@@ -126,20 +144,21 @@ struct Attach {
     }
 } attach;
 
-void pause() {
+void pause(const Caller& where) {
     std::cout << pausePrompt << std::flush;
+    waitingAt(where);
     webWaitForKey();
     std::cout << std::endl;
 }
 
 }  // namespace
 
-void system(const char* line) {
+void system(const char* line, Caller where) {
     std::cout.flush();
     Command command = parseCommand(line);
     switch (command.kind) {
         case Command::Kind::pause:
-            pause();
+            pause(where);
             break;
         case Command::Kind::cls:
             webClear();
@@ -166,13 +185,20 @@ void SetConsoleOutputCP(unsigned) {}
 void setlocale(int category, const char* name) { std::setlocale(category, name); }
 
 // Waiting returns to the browser, so the page stays alive meanwhile.
-void Sleep(unsigned milliseconds) {
+void Sleep(unsigned milliseconds, Caller where) {
     std::cout.flush();
+    waitingAt(where);
     webSleep(milliseconds);
 }
 
-void _sleep(unsigned milliseconds) { Sleep(milliseconds); }
+void _sleep(unsigned milliseconds, Caller where) { Sleep(milliseconds, where); }
 
-std::time_t time(std::time_t* timer) { return std::time(timer); }
+void readingFrom(Caller where) { reading = where; }
+
+std::time_t time(std::time_t* timer) {
+    std::time_t now = static_cast<std::time_t>(webNow());
+    if (timer) *timer = now;
+    return now;
+}
 
 }  // namespace console

@@ -22,7 +22,8 @@ bool writingCp1251 = false;
 // Only a command the other backends act on reaches the interpreter, so a
 // program does the same everywhere: "mode 1000" or an unknown line does
 // nothing here either, as "color 77" does nothing in the interpreter itself.
-void system(const char* line) {
+// Only the web page shows where a program waits (caller.h).
+void system(const char* line, Caller) {
     ensureOutput();
     Command command = parseCommand(line);
     if (command.kind == Command::Kind::refused || command.kind == Command::Kind::unknown) return;
@@ -46,12 +47,14 @@ void SetConsoleOutputCP(unsigned codePage) {
 
 void setlocale(int category, const char* name) { std::setlocale(category, name); }
 
-void Sleep(unsigned milliseconds) {
+void Sleep(unsigned milliseconds, Caller) {
     ensureOutput();
     ::Sleep(milliseconds);
 }
 
-void _sleep(unsigned milliseconds) { Sleep(milliseconds); }
+void _sleep(unsigned milliseconds, Caller) { Sleep(milliseconds); }
+
+void readingFrom(Caller) {}
 
 std::time_t time(std::time_t* timer) { return std::time(timer); }
 

@@ -14,6 +14,9 @@ import { isLive, runController } from './run.js';
 import * as fit from './fit.js';
 import { timedWaitIndicator } from './timed-wait.js';
 import { pictureSlot } from './pictures/slot.js';
+import { dialogueRecord } from './dialogue.js';
+import { keepRun } from './keep-run.js';
+import { drawLink } from './draw-link.js';
 
 // A touch screen without a mouse: answers go through the answer field.
 const touchScreen = () => window.matchMedia('(pointer: coarse)').matches;
@@ -52,12 +55,21 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   }) : null;
   const view = terminalView({ typeInstead: field?.input });
   const picture = pictureSlot(name);
+  const dialogue = dialogueRecord();
+  const keep = keepRun(name, dialogue);
+  const draw = drawLink(name);
   const box = element('div', { class: 'console' },
     heading,
     timedWait.element,
     element('div', { class: 'console-row' }, view.element, picture.element),
+    keep.printed,
+    // Where the program waits, when the sources stand under the terminal
+    // (source-mark.js fills it in).
+    element('p', { class: 'waiting-note' }),
     ...(field ? [field.form] : []),
     element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back),
+    element('p', { class: 'controls keep' }, ...keep.buttons),
+    draw.element,
     element('p', { class: 'hint' }, say(phone ? 'hintPhone' : 'hintKeys')),
     fault,
     ...log.nodes,
@@ -99,6 +111,8 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     settle,
     timedWait,
     restart: runAgain,
+    dialogue,
+    draw,
     phase: (phase) => {
       stop.disabled = !isLive(phase);
       again.disabled = isLive(phase);

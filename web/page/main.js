@@ -14,10 +14,15 @@ import { listAddress, siteFile } from './files.js';
 import { loadScript, takeEarly } from './script.js';
 import './offline.js';
 import { unknownProgramNotice } from './unknown-program.js';
+import './marks.css';
+import './print.css';
+import { chosenAddress } from './address.js';
 
-// Filled in when the site is built: [{ name, description: { en, bg } }].
+// Filled in when the site is built: [{ name, description: { en, bg } }], as
+// the text of its JSON (a list put in as a value would be bundled as a module
+// of its own, which the bundler then shares out as a file of its own).
 // eslint-disable-next-line no-undef
-const programs = PROGRAMS;
+const programs = JSON.parse(PROGRAMS);
 // The terminal's library (xterm.js) as the site has it: a script of its own,
 // fetched and run beside everything else on a program's page, or, where the
 // page must be one script, inside the terminal's bundle (no name).
@@ -27,19 +32,6 @@ const terminalScript = TERMINAL_SCRIPT;
 const root = document.documentElement;
 const list = document.getElementById('list');
 const view = document.getElementById('program');
-
-// The name the address gives (#name, else ?program=name), or '' for none.
-// A malformed address (a lone %) names no program: the list is shown.
-function addressedName() {
-  let fromHash = '';
-  try {
-    fromHash = decodeURIComponent(location.hash.slice(1));
-  } catch {
-    fromHash = '';
-  }
-  const fromQuery = new URLSearchParams(location.search).get('program');
-  return fromHash || fromQuery || '';
-}
 
 let current = null; // { program, console (once loaded) }
 
@@ -81,7 +73,7 @@ function showProgram(program) {
     element('div', { class: 'program-body' }, place),
   );
   document.title = program.name;
-  const opened = { program, console: null, closed: false };
+  const opened = { program, console: null, closed: false, draw: chosenAddress().draw };
   current = opened;
   // The sources are placed once the terminal stands above (or beside) them,
   // so nothing moves under the reader's eyes, and fetched once the program
@@ -114,9 +106,10 @@ function showProgram(program) {
 }
 
 function route() {
-  const name = addressedName();
+  const { name, draw } = chosenAddress();
   const program = programs.find((p) => p.name === name) || null;
-  if (current && program === current.program) return;
+  // Another draw of the same program is a run of its own.
+  if (current && program === current.program && draw === current.draw) return;
   closeProgram();
   if (program) showProgram(program);
   else showList(name);

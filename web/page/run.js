@@ -16,6 +16,8 @@ import {
 } from './record.js';
 import { loadProgram, startProgram } from './runner.js';
 import { Session } from './session.js';
+import { chosenAddress } from './address.js';
+import { setWaitingPlace } from './waiting-place.js';
 
 export const isLive = (phase) => phase === 'loading' || phase === 'running';
 
@@ -28,7 +30,12 @@ export const isLive = (phase) => phase === 'loading' || phase === 'running';
 //   restart() Run again (Enter after the end, Try again)
 //   phase(p)  the run's phase changed
 //   timedWait the mark that the program runs through a timed wait (timed-wait.js)
-export function runController(name, { view, effects, log, field, phone, fault, picture, settle, restart, phase: showPhase, timedWait }) {
+//   dialogue  what was shown and typed, to keep (dialogue.js); draw: the
+//             offer of the link to this run's draw (draw-link.js)
+export function runController(name, {
+  view, effects, log, field, phone, fault, picture, settle, restart, phase: showPhase, timedWait,
+  dialogue, draw,
+}) {
   const terminal = view.terminal;
   let phase = null;
   let session = null;
@@ -44,6 +51,7 @@ export function runController(name, { view, effects, log, field, phone, fault, p
   const ended = (kind, status, error) => {
     settle();
     picture?.rest();
+    setWaitingPlace(null);
     enter(kind);
     field?.pausing(false);
     terminal.write('\x1b[0m\r\n');
@@ -84,10 +92,17 @@ export function runController(name, { view, effects, log, field, phone, fault, p
     effects.title(name);
     log.clear();
     picture?.clear();
+    dialogue.clear();
+    setWaitingPlace(null);
+    // The address's draw, as it stands when the run starts: Run again draws
+    // the same numbers.
+    const fixedSecond = chosenAddress().draw;
+    draw.hide();
     enter('loading');
     beginRun(name);
 
     const current = new Session(terminal, name, effects, {
+      draw: fixedSecond,
       on: {
         state: (state) => {
           if (state === 'ended') setStatus(current.status);
@@ -100,11 +115,17 @@ export function runController(name, { view, effects, log, field, phone, fault, p
           wrote(bytes);
           log.write(bytes);
           picture?.wrote(bytes);
+          dialogue.wrote(bytes);
         },
         typed: (bytes) => {
           log.write(bytes);
           picture?.typed(bytes);
+          dialogue.typed(bytes);
         },
+        waitingAt: (file, line) => setWaitingPlace({ file, line }),
+        // The first reading of the clock is the draw (a program seeds from
+        // it); with a draw in the address, that draw.
+        clock: (second) => draw.offer(fixedSecond ?? second),
         wait: () => {
           settle();
           picture?.rest();
@@ -152,6 +173,7 @@ export function runController(name, { view, effects, log, field, phone, fault, p
     // The page moves on: a program still running is stopped.
     close() {
       if (instance) stop();
+      setWaitingPlace(null);
       session?.dispose();
       endKeys?.dispose();
       showTerminal(null);

@@ -11,8 +11,10 @@ export class Session {
   // columns(count) (see command-effects.js). `on` receives the session's
   // events: state, wrote (the program's output), typed (a line handed over),
   // wait (a read, a pause or a timed wait begins), sleep (a timed wait
-  // begins), end.
-  constructor(terminal, name, effects, { on }) {
+  // begins), waitingAt (where in its code, just before it waits), clock (the
+  // second it read the clock at), end. `draw`: the second the program's clock
+  // starts at, or null for the real clock.
+  constructor(terminal, name, effects, { on, draw = null }) {
     this.name = name; // the program's, for what it says about itself
     this.terminal = terminal;
     this.effects = effects;
@@ -24,6 +26,8 @@ export class Session {
     this.keyWaiter = null;   // a pause waiting for a key
     this.timers = new Set(); // the timed waits under way
     this.ended = false;
+    this.draw = draw;
+    this.slept = 0;          // the milliseconds of timed waits ended, for a draw's clock
     this.dataListener = terminal.onData((data) => this.typed(data));
   }
 
@@ -81,12 +85,27 @@ export class Session {
       if (this.ended) return;
       const timer = setTimeout(() => {
         this.timers.delete(timer);
+        this.slept += milliseconds;
         resolve();
       }, milliseconds);
       this.timers.add(timer);
       this.on.wait?.();
       this.on.sleep?.(milliseconds);
     });
+  }
+
+  waitingAt(file, line) {
+    if (!this.ended) this.on.waitingAt?.(file, line);
+  }
+
+  // The calendar time in seconds. A draw's clock starts at its second and is
+  // moved only by the program's own timed waits, never by the time a person
+  // takes to answer: whoever types the same answers, however fast, reads the
+  // same seconds (lottoplay seeds again at every series, after its waits).
+  now() {
+    const second = this.draw === null ? Math.floor(Date.now() / 1000) : this.draw + Math.floor(this.slept / 1000);
+    if (!this.ended) this.on.clock?.(second);
+    return second;
   }
 
   clear() {

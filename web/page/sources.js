@@ -1,8 +1,10 @@
 // A program's sources, highlighted when the site was built: one fragment of
-// HTML per program, fetched when its page opens.
+// HTML per program, fetched when its page opens, with the mark of the line
+// where the program waits (source-mark.js).
 import { element } from './dom.js';
 import { say } from './language.js';
 import { siteFile } from './files.js';
+import { onWaitingPlace } from './waiting-place.js';
 
 export async function showSources(program, section) {
   try {
@@ -21,5 +23,12 @@ export async function showSources(program, section) {
       showSources(program, section);
     });
     section.append(fault);
+    return;
   }
+  // What marks the waiting line comes with the sources, after the prompt;
+  // should it not arrive, the sources stand unmarked.
+  import('./source-mark.js').then(
+    ({ markWaits }) => markWaits(section, { onWaitingPlace, say }),
+    () => {},
+  );
 }

@@ -55,14 +55,40 @@ function listTable() {
   ].join('\n');
 }
 
+// Highlighted code cut into its lines, each a span of its own with its number
+// (data-line, which the style sheet shows beside it, out of the text that is
+// copied) and an id (PREFIX-NUMBER) that the mark of a waiting line and a link
+// to it find. A span that highlighting opened on one line and closed on a
+// later one (a comment of several lines) is closed at the end of each line
+// and opened again at the start of the next, so each line stands whole.
+function numberedLines(html, prefix) {
+  const open = [];
+  const lines = [];
+  let line = '';
+  for (const piece of html.split(/(<span[^>]*>|<\/span>|\n)/)) {
+    if (piece === '\n') {
+      lines.push(line + '</span>'.repeat(open.length) + '\n');
+      line = open.join('');
+    } else {
+      if (piece.startsWith('<span')) open.push(piece);
+      else if (piece === '</span>') open.pop();
+      line += piece;
+    }
+  }
+  if (line !== '') lines.push(line);
+  return lines.map((code, i) => `<span class="line" id="${prefix}-${i + 1}" data-line="${i + 1}">${code}</span>`).join('');
+}
+
 // One program's sources as the page shows them: a heading per file and its
-// code, highlighted, in a box that scrolls sideways and so can be focused.
+// code, highlighted, with its lines numbered, in a box that scrolls and so
+// can be focused. data-file names the file as the console's marks do.
 function sourcesFragment(program) {
   return program.sources.map((source, i) => {
     const id = `source-${i}`;
     const code = hljs.highlight(fs.readFileSync(path.join(root, source), 'utf8'), { language: 'cpp' }).value;
     return `<h3 id="${id}">${escape(source)}</h3>\n` +
-      `<pre tabindex="0" role="region" aria-labelledby="${id}"><code class="hljs language-cpp">${code}</code></pre>\n`;
+      `<pre tabindex="0" role="region" aria-labelledby="${id}" data-file="${escape(source)}">` +
+      `<code class="hljs language-cpp">${numberedLines(code, id)}</code></pre>\n`;
   }).join('');
 }
 
@@ -115,7 +141,7 @@ const bundled = await build({
   outdir: out,
   metafile: true,
   define: {
-    PROGRAMS: JSON.stringify(programs.map(({ name, description }) => ({ name, description }))),
+    PROGRAMS: JSON.stringify(JSON.stringify(programs.map(({ name, description }) => ({ name, description })))),
     TERMINAL_SCRIPT: JSON.stringify(terminalScript),
   },
   plugins: split ? [terminalFromPage] : [],

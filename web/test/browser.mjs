@@ -6,9 +6,11 @@
 // program with transcripts; CMake makes a CTest case of each name listed.
 import { cases as dialogue, transcriptCases } from './dialogue-cases.mjs';
 import { cases as faults } from './fault-cases.mjs';
+import { cases as keeping } from './keeping-cases.mjs';
+import { cases as marks } from './mark-cases.mjs';
 import { cases as page } from './page-cases.mjs';
 import { runFromCommandLine } from './page-helpers.mjs';
 import { cases as phone } from './phone-cases.mjs';
 import { cases as pictures } from './picture-cases.mjs';
 
-await runFromCommandLine({}, (programs) => [transcriptCases(programs), dialogue, phone, page, faults, pictures]);
+await runFromCommandLine({}, (programs) => [transcriptCases(programs), dialogue, phone, page, faults, pictures, marks, keeping]);

@@ -102,6 +102,10 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
           await (device === 'phone' ? page.keyboard.insertText('1\n') : paste(page, '1\n'));
           await nextWait(page, seen + 1);
         }
+        // With the line where it waits marked in its sources.
+        if (await page.evaluate(() => ['reading', 'pause'].includes(window.consoleRecord.state))) {
+          await page.waitForSelector('.sources [aria-current]');
+        }
         assert.deepEqual(await axeViolations(page), [], `axe on ${name}, ${device}`);
         if (device !== 'phone') continue;
         const fit = await page.evaluate(() => {

@@ -1,0 +1,40 @@
+// The link to this draw: once the program has read the clock (to seed its
+// generator), the address that opens it with its clock at that second, as
+// text to read out or put on a slide, and a button that copies it. A
+// program that never reads the clock is never offered one.
+import { element } from './dom.js';
+import { say, text } from './language.js';
+import { drawAddress } from './address.js';
+import { copyText } from './copy.js';
+
+export function drawLink(name) {
+  const link = element('a', { class: 'draw-address' });
+  const copy = element('button', { type: 'button', class: 'copy-draw' }, say('copyDrawLink'));
+  const status = element('span', { class: 'keep-status', role: 'status' });
+  const box = element('p', { class: 'draw-link', hidden: true },
+    element('span', { class: 'draw-label' }, say('drawLink')), ' ', link, ' ', copy, ' ', status);
+  let offered = false;
+
+  copy.addEventListener('click', async () => {
+    status.textContent = text((await copyText(link.href)) ? 'copied' : 'notCopied');
+  });
+
+  return {
+    element: box,
+    // The run's first reading of the clock; later ones are the same draw's.
+    offer(second) {
+      if (offered) return;
+      offered = true;
+      const address = drawAddress(name, second);
+      link.href = address;
+      link.textContent = address;
+      status.textContent = '';
+      box.hidden = false;
+    },
+    // A new run: its draw is offered once it reads the clock.
+    hide() {
+      offered = false;
+      box.hidden = true;
+    },
+  };
+}

@@ -1,0 +1,44 @@
+// A run to keep: Save writes the dialogue so far (dialogue.js) as a UTF-8
+// text file named after the program and the day, Copy puts it on the
+// clipboard; and for printing, the same text in the page, which only the
+// print style shows (the terminal's canvas prints badly, and cuts long lines).
+import { element } from './dom.js';
+import { say, text } from './language.js';
+import { copyText } from './copy.js';
+
+const day = (date) => [date.getFullYear(), date.getMonth() + 1, date.getDate()]
+  .map((n) => String(n).padStart(2, '0')).join('-');
+
+export function keepRun(name, dialogue) {
+  const save = element('button', { type: 'button', class: 'save-run' }, say('saveRun'));
+  const copy = element('button', { type: 'button', class: 'copy-run' }, say('copyRun'));
+  const status = element('span', { class: 'keep-status', role: 'status' });
+  const printed = element('pre', { class: 'print-dialogue' });
+
+  save.addEventListener('click', () => {
+    const file = new Blob([dialogue.text()], { type: 'text/plain;charset=utf-8' });
+    const link = element('a', { href: URL.createObjectURL(file), download: `${name}-${day(new Date())}.txt` });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  });
+  copy.addEventListener('click', async () => {
+    status.textContent = text((await copyText(dialogue.text())) ? 'copied' : 'notCopied');
+  });
+
+  // The printed copy follows the dialogue a frame at a time, not at every
+  // byte of a long series.
+  let pending = false;
+  dialogue.onChange(() => {
+    if (status.textContent) status.textContent = '';
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => {
+      pending = false;
+      printed.textContent = dialogue.text();
+    });
+  });
+
+  return { buttons: [save, copy, status], printed };
+}
