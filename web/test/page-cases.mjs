@@ -223,9 +223,14 @@ cases['keyboard-and-screen-reader'] = () =>
     const outline = () => page.evaluate(() => getComputedStyle(document.querySelector('.terminal-box')).outlineStyle);
     assert.equal(await focused(), 'terminal');
     assert.notEqual(await outline(), 'none', 'the focused terminal has an outline');
+    // Under the terminal, where the sources stand under it: the line it waits at.
+    await page.waitForSelector('.waiting-note a');
+    await page.keyboard.press('Tab');
+    assert.match(await focused(), /setalgebra\.cpp/);
+    assert.equal(await outline(), 'none');
     await page.keyboard.press('Tab');
     assert.equal(await focused(), 'Stop');
-    assert.equal(await outline(), 'none');
+    await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'terminal');
     await page.keyboard.press('Shift+Tab');
