@@ -58,10 +58,12 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   const dialogue = dialogueRecord();
   const keep = keepRun(name, dialogue);
   const draw = drawLink(name);
+  // On a phone the picture comes after the controls: between the terminal
+  // and the answer field it would push the field out of sight.
   const box = element('div', { class: 'console' },
     heading,
     timedWait.element,
-    element('div', { class: 'console-row' }, view.element, picture.element),
+    element('div', { class: 'console-row' }, view.element, ...(field ? [] : [picture.element])),
     keep.printed,
     // Where the program waits, when the sources stand under the terminal
     // (source-mark.js fills it in).
@@ -70,6 +72,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back),
     element('p', { class: 'controls keep' }, ...keep.buttons),
     draw.element,
+    ...(field ? [picture.element] : []),
     element('p', { class: 'hint' }, say(phone ? 'hintPhone' : 'hintKeys')),
     fault,
     ...log.nodes,
