@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  desktop, given, openProgram, programNames, quickTranscripts, withBrowser, withContext, withServer,
+  desktop, given, openProgram, programNames, quickTranscripts, terminalLines, withBrowser, withContext, withServer,
 } from './page-helpers.mjs';
 import { hold, nextWait, paste, plain, recorded, scriptedClock } from './transcripts.mjs';
 
@@ -87,29 +87,6 @@ cases['draw-link:none'] = () =>
       assert.equal(await offered(page), null, `${program} never draws, yet offers a link to its draw`);
     }
   });
-
-// The terminal's lines as the program wrote them: rows the terminal wrapped
-// joined again, the spaces that end a row dropped.
-async function terminalLines(page) {
-  const rows = await page.evaluate(() => new Promise((resolve) => {
-    const terminal = window.consoleRecord.terminal;
-    terminal.write('', () => {
-      const buffer = terminal.buffer.active;
-      const lines = [];
-      for (let y = 0; y < buffer.length; y++) {
-        const row = buffer.getLine(y);
-        lines.push({ text: row.translateToString(true), wrapped: row.isWrapped });
-      }
-      resolve(lines);
-    });
-  }));
-  const lines = [];
-  for (const row of rows) {
-    if (row.wrapped) lines[lines.length - 1] += row.text;
-    else lines.push(row.text);
-  }
-  return lines.map((l) => l.trimEnd());
-}
 
 const withoutEmptyEnd = (lines) => {
   const kept = [...lines];

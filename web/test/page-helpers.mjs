@@ -168,3 +168,20 @@ export function siteFileAddress(file) {
   const escaped = (text) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
   return new RegExp(`/${escaped(file.slice(0, dot))}(\\.[0-9a-f]{12})?${escaped(file.slice(dot))}$`);
 }
+
+// The terminal's text, a line for each line written (however many rows it
+// wraps to on the narrow screen), without trailing spaces.
+export const terminalLines = (page) => page.evaluate(() => new Promise((resolve) => {
+  const terminal = window.consoleRecord.terminal;
+  terminal.write('', () => {
+    const buffer = terminal.buffer.active;
+    const lines = [];
+    for (let y = 0; y < buffer.length; y++) {
+      const row = buffer.getLine(y);
+      const text = row.translateToString(true);
+      if (row.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
+      else lines.push(text);
+    }
+    resolve(lines.map((line) => line.trimEnd()));
+  });
+}));

@@ -1,7 +1,7 @@
 // The phone: answers typed in the page's answer field as Android keyboards
 // deliver them, and a pause and the end of input from its buttons.
 import assert from 'node:assert/strict';
-import { openProgram, phone, screenLines, transcript, withBrowser } from './page-helpers.mjs';
+import { openProgram, phone, screenLines, terminalLines, transcript, withBrowser } from './page-helpers.mjs';
 import { assertSameText, nextWait, plain, recorded, shown } from './transcripts.mjs';
 
 export const cases = {};
@@ -68,23 +68,6 @@ const phonePauseEnders = {
   key: (page, cdp) => keyCode229(cdp, 'x'),
 };
 
-// The terminal's text, a line for each line written (however many rows it
-// wraps to on the narrow screen), without trailing spaces.
-const shownLines = (page) => page.evaluate(() => new Promise((resolve) => {
-  const terminal = window.consoleRecord.terminal;
-  terminal.write('', () => {
-    const buffer = terminal.buffer.active;
-    const lines = [];
-    for (let y = 0; y < buffer.length; y++) {
-      const row = buffer.getLine(y);
-      const text = row.translateToString(true);
-      if (row.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
-      else lines.push(text);
-    }
-    resolve(lines.map((line) => line.trimEnd()));
-  });
-}));
-
 // Holds a transcript on the phone: each word of its input is one answer,
 // typed when the program asks; returns what the program wrote. The terminal
 // must show the dialogue as a terminal would: each answer once, after its
@@ -114,7 +97,7 @@ async function holdOnPhone(page, cdp, input, type, endPause) {
     at = upTo;
   }
   const expected = plain(dialogue + written.slice(at)).split('\n').map((line) => line.trimEnd());
-  const screen = await shownLines(page);
+  const screen = await terminalLines(page);
   assertSameText(screen.slice(0, expected.length).join('\n'), expected.join('\n'), 'the terminal shows the dialogue');
   return plain(written);
 }
