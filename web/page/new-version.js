@@ -41,6 +41,10 @@ const hour = 60 * 60 * 1000;
 // asks the host again whenever the page comes back into view or online, and
 // every hour.
 export function watchForNewVersion(registration) {
+  // A browser may let the page ask and answer with no registration (one that
+  // keeps workers out, as a test's or a locked-down school's may): nothing
+  // to watch.
+  if (!registration) return;
   const installed = (worker) => {
     if (worker.state === 'installed') consider(worker);
     else worker.addEventListener('statechange', () => worker.state === 'installed' && consider(worker));
