@@ -32,6 +32,14 @@ const table = {
     transcript: 'whole-word-answers',
     says: (text) => [`D = ${last(text, /D=(-?\d+)\n/g)[1]}`],
   },
+  // Its last counts (U=5, A=30) no two sets can have: said in words, in
+  // sight, with no circles.
+  'headcount:impossible': {
+    program: 'headcount',
+    transcript: 'unchecked-counts-over-several-passes',
+    says: (text) => [`D = ${last(text, /D=(-?\d+)\n/g)[1]}`, 'A = 30'],
+    drawn: false,
+  },
   primemarks: {
     transcript: 'queries',
     says: (text, lang) => [wordsIn(lang).queriesSaid(
@@ -64,8 +72,8 @@ const said = (page) => page.evaluate(() => {
   return box.hidden ? null : box.querySelector('.picture-said')?.textContent ?? '';
 });
 
-for (const [program, { transcript: name, says }] of Object.entries(table)) {
-  cases[`picture:${program}`] = () =>
+for (const [key, { transcript: name, says, program = key, drawn = true }] of Object.entries(table)) {
+  cases[`picture:${key}`] = () =>
     withBrowser(async (context, url) => {
       const page = await context.newPage();
       await page.goto(`${url}#${program}`);
@@ -83,8 +91,12 @@ for (const [program, { transcript: name, says }] of Object.entries(table)) {
         assert.ok(words, `${program}: no picture drawn (${lang})`);
         for (const e of expected) assert.ok(words.includes(e), `${program} (${lang}): "${e}" not in the picture's words: ${words}`);
         if (lang === 'bg') assert.match(words, /[а-я]/, `${program}: the words in Bulgarian`);
-        const drawn = await page.evaluate(() => document.querySelector('details.picture .picture-drawing')?.getAttribute('aria-hidden'));
-        if (drawn !== undefined && drawn !== null) assert.equal(drawn, 'true', 'the drawing is left to the words');
+        const shown = await page.evaluate(() => ({
+          drawing: document.querySelector('details.picture .picture-drawing')?.getAttribute('aria-hidden') ?? null,
+          hiddenWords: document.querySelector('details.picture .picture-said').classList.contains('visually-hidden'),
+        }));
+        if (drawn) assert.equal(shown.drawing, 'true', `${program}: a drawing, left to the words for screen readers`);
+        else assert.deepEqual(shown, { drawing: null, hiddenWords: false }, `${program}: words in sight instead of a drawing`);
       }
       assert.deepEqual(await axeViolations(page), [], `axe on ${program} with its picture`);
 
