@@ -46,6 +46,8 @@ const texts = {
     stopped: (name) => ` ${name} was stopped. Press Enter to run it again, or Esc to go back to the list. `,
     stoppedPhone: (name) => ` ${name} was stopped. Enter in the answer field runs it again. `,
     failed: (name, error) => ` ${name} stopped with an error: ${error} `,
+    tableTooWide: (columns) =>
+      `This table does not fit in ${columns} columns, so its rows wrap. Turned sideways, the phone fits 80.`,
   },
   bg: {
     siteTitle: 'Множества и масиви: десет конзолни упражнения',
@@ -95,6 +97,8 @@ const texts = {
       'или Esc, за да се върнете към списъка. ',
     stoppedPhone: (name) => ` Програмата ${name} е спряна. Enter в полето за отговор я стартира отново. `,
     failed: (name, error) => ` Програмата ${name} спря с грешка: ${error} `,
+    tableTooWide: (columns) =>
+      `Таблицата не се побира в ${columns} колони и редовете ѝ се пренасят. Завъртете телефона: настрани се побират 80.`,
   },
 };
 
