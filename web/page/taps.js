@@ -1,0 +1,41 @@
+// A double tap is one tap. A finger that taps twice, or a screen that sees
+// one tap as two, must not act twice: the second tap would answer the next
+// prompt with an empty line, end the pause after the one it ended, or undo
+// what the first did (the whole screen, entered and left). A repeat within
+// `repeatInterval` milliseconds of the last action let through is dropped;
+// for a finger, the last action of any control, since what the first tap
+// did may have moved another control under it (a larger text pushes the
+// buttons under the terminal down).
+export const repeatInterval = 400;
+let lastTouch = -Infinity;
+
+// `action(event)` guarded, for a control's click.
+export function oneTap(action, interval = repeatInterval) {
+  let last = -Infinity;
+  return (event) => {
+    const now = performance.now();
+    const touch = event?.pointerType === 'touch';
+    if (now - last < interval || (touch && now - lastTouch < interval)) return;
+    last = now;
+    if (touch) lastTouch = now;
+    action(event);
+  };
+}
+
+// A button with nothing to do keeps its place and its focus stop, and is
+// only marked so: a disabled one would let a tap fall through to the page,
+// taking the focus from the answer field and closing a phone's keyboard.
+export function setUsable(button, usable) {
+  button.setAttribute('aria-disabled', String(!usable));
+}
+
+export const usable = (button) => button.getAttribute('aria-disabled') !== 'true';
+
+// A tap in `container`, on a button or beside one, leaves the focus where it
+// was (the answer field, whose keyboard stays open); each button's action
+// puts it where it belongs. Fields and the terminal take taps as ever.
+export function keepFocusOnTaps(container) {
+  container.addEventListener('mousedown', (event) => {
+    if (!event.target.closest('input, textarea, a, .xterm')) event.preventDefault();
+  });
+}
