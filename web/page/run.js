@@ -26,7 +26,8 @@ export const isLive = (phase) => phase === 'loading' || phase === 'running';
 //   settle()  the program first waits, ends or cannot be loaded
 //   restart() Run again (Enter after the end, Try again)
 //   phase(p)  the run's phase changed
-export function runController(name, { view, effects, log, field, phone, fault, settle, restart, phase: showPhase }) {
+//   waiting() the program waits for a line or a key
+export function runController(name, { view, effects, log, field, phone, fault, settle, restart, phase: showPhase, waiting = () => {} }) {
   const terminal = view.terminal;
   let phase = null;
   let session = null;
@@ -89,7 +90,10 @@ export function runController(name, { view, effects, log, field, phone, fault, s
           if (state === 'ended') setStatus(current.status);
           setState(state);
           field?.pausing(state === 'pause');
-          if (state === 'reading' || state === 'pause') log.flush();
+          if (state === 'reading' || state === 'pause') {
+            log.flush();
+            waiting();
+          }
         },
         wrote: (bytes) => {
           wrote(bytes);
