@@ -105,7 +105,7 @@ export function answerField(actions) {
   const enterTap = oneTap(() => {
     if (actions.key()) lastEnter = performance.now();
     else submit();
-  });
+  }, { fresh: () => input.value !== '' });
   enter.addEventListener('click', (event) => {
     event.preventDefault();
     enterTap(event);

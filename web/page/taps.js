@@ -9,13 +9,15 @@
 export const repeatInterval = 400;
 let lastTouch = -Infinity;
 
-// `action(event)` guarded, for a control's click.
-export function oneTap(action, interval = repeatInterval) {
+// `action(event)` guarded, for a control's click. `fresh()`: the tap cannot
+// be a repeat (the Enter button's field holds new text), so no guard.
+export function oneTap(action, { fresh = () => false, interval = repeatInterval } = {}) {
   let last = -Infinity;
   return (event) => {
     const now = performance.now();
     const touch = event?.pointerType === 'touch';
-    if (now - last < interval || (touch && now - lastTouch < interval)) return;
+    const repeat = now - last < interval || (touch && now - lastTouch < interval);
+    if (repeat && !fresh()) return;
     last = now;
     if (touch) lastTouch = now;
     action(event);
