@@ -1,11 +1,12 @@
 // A double tap is one tap. A finger that taps twice, or a screen that sees
 // one tap as two, must not act twice: the second tap would answer the next
 // prompt with an empty line, end the pause after the one it ended, or undo
-// what the first did (the whole screen, entered and left). A repeat within
-// `repeatInterval` milliseconds of the last action let through is dropped;
-// for a finger, the last action of any control, since what the first tap
-// did may have moved another control under it (a larger text pushes the
-// buttons under the terminal down).
+// what the first did (the whole screen, entered and left). A finger's repeat
+// within `repeatInterval` milliseconds of the last tap let through is
+// dropped, and so is its tap on any other control in that time, since what
+// the first tap did may have moved that control under it (a larger text
+// pushes the buttons under the terminal down). A mouse's clicks, quick as
+// they may come, are each meant.
 export const repeatInterval = 400;
 let lastTouch = -Infinity;
 
@@ -15,11 +16,11 @@ export function oneTap(action, { fresh = () => false, interval = repeatInterval 
   let last = -Infinity;
   return (event) => {
     const now = performance.now();
-    const touch = event?.pointerType === 'touch';
-    const repeat = now - last < interval || (touch && now - lastTouch < interval);
-    if (repeat && !fresh()) return;
-    last = now;
-    if (touch) lastTouch = now;
+    if (event?.pointerType === 'touch') {
+      if ((now - last < interval || now - lastTouch < interval) && !fresh()) return;
+      last = now;
+      lastTouch = now;
+    }
     action(event);
   };
 }
