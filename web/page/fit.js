@@ -81,9 +81,11 @@ export function columnsFor(wanted, width, cellWidth) {
 const cellHeightPerSize = 1.17;
 
 // The height the page is seen in: with a phone's keyboard up, what stands
-// above it.
+// above it (in the page's pixels, so that a pinch that zooms in changes
+// nothing).
 export function viewportHeight() {
-  return window.visualViewport?.height ?? window.innerHeight;
+  const viewport = window.visualViewport;
+  return viewport ? viewport.height * viewport.scale : window.innerHeight;
 }
 
 // What must be seen together with the terminal, in pixels, before anything
