@@ -12,7 +12,7 @@ import { commandEffects } from './command-effects.js';
 import { terminalView } from './terminal-view.js';
 import { isLive, runController } from './run.js';
 import * as fit from './fit.js';
-import { keepFocusOnTaps, oneTap, setUsable, usable } from './taps.js';
+import { guardLink, keepFocusOnTaps, oneTap, setUsable, usable } from './taps.js';
 import { keepInView } from './in-view.js';
 import { tableNote } from './table-note.js';
 
@@ -117,6 +117,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     else focus();
   }));
   if (phone) keepFocusOnTaps(box);
+  guardLink(back);
   // The sources follow the terminal's text size.
   const sizeSources = () => document.documentElement.style.setProperty('--reader-size', `${view.fontSize()}px`);
   const resize = (step) => {

@@ -25,6 +25,15 @@ export function oneTap(action, { fresh = () => false, interval = repeatInterval 
   };
 }
 
+// A link among the controls: a finger's tap on it right after a control's
+// is the same double tap, landing where the first tap moved the link (a
+// smaller text pulls the controls up), and does not leave the page.
+export function guardLink(link, interval = repeatInterval) {
+  link.addEventListener('click', (event) => {
+    if (event.pointerType === 'touch' && performance.now() - lastTouch < interval) event.preventDefault();
+  });
+}
+
 // A button with nothing to do keeps its place and its focus stop, and is
 // only marked so: a disabled one would let a tap fall through to the page,
 // taking the focus from the answer field and closing a phone's keyboard.
