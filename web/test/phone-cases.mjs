@@ -173,19 +173,36 @@ cases['phone-end-of-input'] = () =>
 // --- taps
 
 // A tap as a finger makes it, at the middle of `selector`; a double tap is
-// two at the same point 150 ms apart, the second landing on whatever stands
-// there by then.
+// two at the same point, the second landing on whatever stands there by
+// then. Returns the milliseconds between the taps as the page saw
+// them (0 for one tap): on a busy machine they may come too far apart to be
+// a double tap.
 async function tap(page, selector, times) {
+  // Long after the taps that led here, and once the page has settled
+  // (it scrolls to the prompt after each wait).
+  await page.waitForTimeout(450);
   const target = page.locator(selector);
   await target.scrollIntoViewIfNeeded();
   const box = await target.boundingBox();
   const x = box.x + box.width / 2;
   const y = box.y + box.height / 2;
-  await page.waitForTimeout(450); // long after the taps that led here
+  await page.evaluate(() => {
+    window.tapTimes = [];
+    addEventListener('touchstart', (event) => window.tapTimes.push(event.timeStamp), { capture: true });
+  });
+  // The touches are sent at once, without waiting for each to be answered:
+  // on a busy machine a round trip alone can take longer than a double tap.
+  const cdp = await page.context().newCDPSession(page);
+  const touches = [];
   for (let i = 0; i < times; i++) {
-    if (i > 0) await page.waitForTimeout(150);
-    await page.touchscreen.tap(x, y);
+    touches.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] }));
+    touches.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }));
   }
+  await Promise.all(touches);
+  await cdp.detach();
+  const seen = await page.evaluate(() => window.tapTimes);
+  assert.ok(seen, `the page was loaded anew by a tap on ${selector}`);
+  return seen.at(-1) - seen[0];
 }
 
 // The programs' instances held back while window.holdInstances is set, so
@@ -275,9 +292,14 @@ for (const phase of Object.keys(phases)) {
   cases[`phone-double-tap:${phase}`] = () =>
     withBrowser(async (context, url) => {
       await context.addInitScript(holdInstances);
+      // Every page at the same text size, whatever A+ did on the one before.
+      await context.addInitScript(() => {
+        if (location.protocol.startsWith('http')) localStorage.removeItem('fontSize');
+      });
       for (const [name, [selector, typed]] of Object.entries(controls)) {
         const outcomes = [];
-        for (const times of [1, 2]) {
+        for (let times = 1, tries = 0; times <= 2; tries++) {
+          assert.ok(tries < 8, 'no two taps within 350 ms on this machine');
           const page = await openProgram(context, url, 'lottoplay');
           await nextWait(page, 0);
           await page.focus('#answer');
@@ -288,8 +310,12 @@ for (const phase of Object.keys(phases)) {
           const before = await page.evaluate(() => ({
             waits: window.consoleRecord.waits, fontSize: window.consoleRecord.terminal.options.fontSize,
           }));
-          await tap(page, selector, times);
-          outcomes.push(await after(page, before));
+          const apart = await tap(page, selector, times);
+          // Taps this far apart are two taps, not a double tap: tried again.
+          if (apart < 350) {
+            outcomes.push(await after(page, before));
+            times += 1;
+          }
           await page.close();
         }
         const [once, twice] = outcomes;
