@@ -45,9 +45,10 @@ export const usable = (button) => button.getAttribute('aria-disabled') !== 'true
 
 // A tap in `container`, on a button or beside one, leaves the focus where it
 // was (the answer field, whose keyboard stays open); each button's action
-// puts it where it belongs. Fields and the terminal take taps as ever.
+// puts it where it belongs (a link still leads where it leads). Fields and
+// the terminal take taps as ever.
 export function keepFocusOnTaps(container) {
   container.addEventListener('mousedown', (event) => {
-    if (!event.target.closest('input, textarea, a, .xterm')) event.preventDefault();
+    if (!event.target.closest('input, textarea, .xterm')) event.preventDefault();
   });
 }
