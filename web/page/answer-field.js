@@ -4,8 +4,16 @@
 // When the user presses Enter (the keyboard's, in whichever form it comes, or
 // the button), what the field holds is the line handed to the program. A pause
 // is ended by any key in the field or by the Continue button.
+//
+// The buttons keep their places whatever the program does: Continue and End
+// of input stand side by side, each marked disabled while it has nothing to
+// do, so a second tap where Continue stood never ends the input. A second
+// tap, or a second Enter on an empty field, within a moment of the first
+// does nothing (taps.js). No tap on them takes the focus from the field,
+// which would close the phone's keyboard.
 import { element } from './dom.js';
 import { say } from './language.js';
+import { keepFocusOnTaps, oneTap, repeatInterval, setUsable, usable } from './taps.js';
 
 const lineBreak = /\r\n|\r|\n/;
 // Keys that type nothing by themselves, and Tab, which leaves the field.
@@ -20,25 +28,37 @@ export function answerField(actions) {
   });
   const label = element('label', { for: 'answer' }, say('answer'));
   const enter = element('button', { type: 'submit', class: 'enter' }, say('enter'));
-  const resume = element('button', { type: 'button', class: 'continue', hidden: true }, say('continue'));
+  const resume = element('button', { type: 'button', class: 'continue', 'aria-disabled': 'true' }, say('continue'));
   const end = element('button', { type: 'button', class: 'end-of-input' }, say('endOfInput'));
   const form = element('form', { class: 'answer', autocomplete: 'off' },
     label, element('span', { class: 'answer-row' }, input, enter), element('span', { class: 'answer-buttons' }, resume, end));
 
+  // An empty line right after another line or the end of a pause is the
+  // same Enter once more, not an answer.
+  let lastEnter = -Infinity;
   const submit = () => {
     const text = input.value;
+    const now = performance.now();
+    if (text === '' && now - lastEnter < repeatInterval) return;
+    lastEnter = now;
     input.value = '';
     actions.line(text);
   };
 
   // The key that ended a pause is the pause's; a keyboard that sends its text
-  // after a key code 229 sends it in an event of its own, right after.
+  // after a key code 229 sends it in an event of its own, before the key is
+  // let go (however long a busy phone takes between the two). A key that
+  // never comes up is given a second.
   let swallowUntil = 0;
   const endPause = (event) => {
     if (!actions.key()) return false;
-    swallowUntil = event.timeStamp + 200;
+    swallowUntil = event.type === 'keydown' ? event.timeStamp + 1000 : 0;
+    lastEnter = performance.now();
     return true;
   };
+  input.addEventListener('keyup', () => {
+    swallowUntil = 0;
+  });
 
   input.addEventListener('keydown', (event) => {
     if (event.isComposing || notAKey.has(event.key)) return;
@@ -85,29 +105,42 @@ export function answerField(actions) {
   });
 
   // The Enter button: the focus goes back to the field, as after the other
-  // buttons, so a phone keeps its keyboard open for the next answer.
-  form.addEventListener('submit', (event) => {
+  // buttons, so a phone keeps its keyboard open for the next answer; the
+  // form is never sent, which would load the page anew.
+  const enterTap = oneTap(() => {
+    if (actions.key()) lastEnter = performance.now();
+    else submit();
+  }, { fresh: () => input.value !== '' });
+  enter.addEventListener('click', (event) => {
     event.preventDefault();
-    if (!actions.key()) submit();
+    enterTap(event);
     input.focus();
   });
-  resume.addEventListener('click', () => {
-    actions.key();
+  form.addEventListener('submit', (event) => event.preventDefault());
+  keepFocusOnTaps(form);
+  resume.addEventListener('click', oneTap(() => {
+    if (usable(resume) && actions.key()) lastEnter = performance.now();
     input.focus();
-  });
-  end.addEventListener('click', () => {
+  }));
+  end.addEventListener('click', oneTap(() => {
+    if (!usable(end)) {
+      input.focus();
+      return;
+    }
     const text = input.value;
     input.value = '';
     actions.end(text);
     input.focus();
-  });
+  }));
 
   return {
     form,
     input,
-    // The Continue button is shown while a pause waits.
+    // While a pause waits, Continue is the button to tap, and the end of
+    // input, which would go to a later prompt, waits until then.
     pausing(waits) {
-      resume.hidden = !waits;
+      setUsable(resume, waits);
+      setUsable(end, !waits);
     },
   };
 }

@@ -12,6 +12,9 @@ import { commandEffects } from './command-effects.js';
 import { terminalView } from './terminal-view.js';
 import { isLive, runController } from './run.js';
 import * as fit from './fit.js';
+import { guardLinks, keepFocusOnTaps, oneTap, setUsable, usable } from './taps.js';
+import { keepInView } from './in-view.js';
+import { tableNote } from './table-note.js';
 import { timedWaitIndicator } from './timed-wait.js';
 import { pictureSlot } from './pictures/slot.js';
 import { dialogueRecord } from './dialogue.js';
@@ -37,8 +40,8 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   // for screen readers only (see command-effects.js).
   const heading = element('h2', { class: 'console-title', 'data-name': name, text: name });
   const timedWait = timedWaitIndicator();
-  const stop = button('stop', { class: 'stop', disabled: true });
-  const again = button('runAgain', { class: 'again', disabled: true });
+  const stop = button('stop', { class: 'stop', 'aria-disabled': 'true' });
+  const again = button('runAgain', { class: 'again', 'aria-disabled': 'true' });
   const smaller = element('button', { type: 'button', class: 'size' },
     element('span', { 'aria-hidden': 'true', text: 'A\u2212' }), element('span', { class: 'visually-hidden' }, say('smaller')));
   const larger = element('button', { type: 'button', class: 'size' },
@@ -53,26 +56,28 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     end: (answer) => run.endLine(answer),
     key: () => run.pressKey(),
   }) : null;
-  const view = terminalView({ typeInstead: field?.input });
+  const note = tableNote();
+  const view = terminalView({ typeInstead: field?.input, tooWide: () => note.show(view.terminal.cols), redrawing: note.hide });
+  const controls = element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back);
   const picture = pictureSlot(name);
   const dialogue = dialogueRecord();
   const keep = keepRun(name, dialogue);
   const draw = drawLink(name);
-  // On a phone the picture comes after the controls: between the terminal
-  // and the answer field it would push the field out of sight.
+  const row = element('div', { class: 'console-row' }, view.element);
   const box = element('div', { class: 'console' },
     heading,
     timedWait.element,
-    element('div', { class: 'console-row' }, view.element, ...(field ? [] : [picture.element])),
+    row,
+    note.element,
     keep.printed,
     // Where the program waits, when the sources stand under the terminal
     // (source-mark.js fills it in).
     element('p', { class: 'waiting-note' }),
     ...(field ? [field.form] : []),
-    element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back),
+    controls,
     element('p', { class: 'controls keep' }, ...keep.buttons),
     draw.element,
-    ...(field ? [picture.element] : []),
+    picture.element,
     element('p', { class: 'hint' }, say(phone ? 'hintPhone' : 'hintKeys')),
     fault,
     ...log.nodes,
@@ -99,9 +104,14 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     settled();
   };
 
+  // After an answer, a pause ended, a new run: the prompt and the field (or
+  // the controls) in sight.
+  const inView = keepInView(view.terminal, () => (field ? field.form : controls));
+
   const runAgain = () => {
     run.start();
     focus();
+    inView();
   };
   const run = runController(name, {
     view,
@@ -117,32 +127,49 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     dialogue,
     draw,
     phase: (phase) => {
-      stop.disabled = !isLive(phase);
-      again.disabled = isLive(phase);
+      setUsable(stop, isLive(phase));
+      setUsable(again, !isLive(phase));
+      if (phase === 'loading') note.hide();
+      if (!isLive(phase)) inView();
     },
+    waiting: () => inView(),
   });
 
-  stop.addEventListener('click', () => {
-    run.stop();
+  stop.addEventListener('click', oneTap(() => {
+    if (usable(stop)) run.stop();
     focus();
-  });
-  again.addEventListener('click', runAgain);
-  const resize = (step) => view.stepFontSize(step, !document.fullscreenElement);
-  smaller.addEventListener('click', () => resize(-1));
-  larger.addEventListener('click', () => resize(1));
+  }));
+  again.addEventListener('click', oneTap(() => {
+    if (usable(again)) runAgain();
+    else focus();
+  }));
+  if (phone) keepFocusOnTaps(box);
+  guardLinks(box);
+  // The sources follow the terminal's text size.
+  const sizeSources = () => document.documentElement.style.setProperty('--reader-size', `${view.fontSize()}px`);
+  const resize = (step) => {
+    view.stepFontSize(step, !document.fullscreenElement);
+    sizeSources();
+  };
+  smaller.addEventListener('click', oneTap(() => resize(-1)));
+  larger.addEventListener('click', oneTap(() => resize(1)));
 
   // The whole screen, for a projector: the terminal's cells as large as fit
   // beside what stands around it (measured before, while the box takes only
   // the height of what it holds).
   let around = 0;
-  whole.addEventListener('click', () => {
+  whole.addEventListener('click', oneTap(() => {
     if (document.fullscreenElement) {
       document.exitFullscreen();
       return;
     }
+    // What the whole screen leaves out (the picture, the rows that keep the
+    // run) is left out of the measure too.
+    box.classList.add('whole');
     around = box.offsetHeight - view.element.offsetHeight;
+    box.classList.remove('whole');
     box.requestFullscreen?.().catch(() => {});
-  });
+  }));
   const wholeScreenChanged = () => {
     const full = document.fullscreenElement === box;
     box.classList.toggle('whole', full);
@@ -158,11 +185,40 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   };
   document.addEventListener('fullscreenchange', wholeScreenChanged);
 
-  window.addEventListener('resize', view.refit);
-  const stopNarrowWatch = fit.onNarrowChange(view.refit);
+  // What must be seen with the terminal, as the page now stands: on a
+  // phone the answer field under it, elsewhere the headings above it and
+  // the controls under it.
+  const measuredAround = () => {
+    const terminalBox = view.element.getBoundingClientRect();
+    const screen = view.terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+    const padding = terminalBox.height - screen.height;
+    if (field) return field.form.getBoundingClientRect().bottom - terminalBox.bottom + padding + 12;
+    return terminalBox.top + window.scrollY + controls.getBoundingClientRect().bottom - terminalBox.bottom + padding + 12;
+  };
+  const refit = () => {
+    if (closed) return;
+    view.refit(measuredAround());
+    inView();
+  };
+  window.addEventListener('resize', refit);
+  window.visualViewport?.addEventListener('resize', refit);
+  // A wide screen without the answer field has room for the picture beside
+  // the terminal; elsewhere it stands after the controls, where it never
+  // pushes the prompt, the field or the controls out of sight.
+  const placePicture = (wide) => {
+    if (wide && !field) row.append(picture.element);
+    else draw.element.after(picture.element);
+  };
+  placePicture(fit.isWide());
+  const stopPictureWatch = fit.onWideChange((wide) => {
+    placePicture(wide);
+    refit();
+  });
+  const stopNarrowWatch = fit.onNarrowChange(refit);
   const stopLanguageWatch = onLanguageChange(labelInput);
 
   view.unfill();
+  sizeSources();
   run.start();
 
   return {
@@ -170,7 +226,10 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
       closed = true;
       run.close();
       picture.close();
-      window.removeEventListener('resize', view.refit);
+      stopPictureWatch();
+      window.removeEventListener('resize', refit);
+      window.visualViewport?.removeEventListener('resize', refit);
+      document.documentElement.style.removeProperty('--reader-size');
       document.removeEventListener('fullscreenchange', wholeScreenChanged);
       stopNarrowWatch();
       stopLanguageWatch();

@@ -9,6 +9,7 @@ export const defaultColumns = 80;
 // The rows of a tall window: more would only push what stands below the
 // terminal out of sight.
 const maxRows = 30;
+const minRows = 3;
 
 const narrowScreen = window.matchMedia('(max-width: 700px)');
 
@@ -19,6 +20,18 @@ export function isNarrow() {
 export function onNarrowChange(listener) {
   narrowScreen.addEventListener('change', listener);
   return () => narrowScreen.removeEventListener('change', listener);
+}
+
+// A screen with room for the picture beside the terminal, and the sources
+// beside both.
+const wideScreen = window.matchMedia('(min-width: 1600px)');
+
+export const isWide = () => wideScreen.matches;
+
+export function onWideChange(listener) {
+  const changed = () => listener(wideScreen.matches);
+  wideScreen.addEventListener('change', changed);
+  return () => wideScreen.removeEventListener('change', changed);
 }
 
 export function storedFontSize() {
@@ -79,11 +92,32 @@ export function columnsFor(wanted, width, cellWidth) {
 // stands in it.
 const cellHeightPerSize = 1.17;
 
-// Rows that leave room around the terminal: on a phone, for the answer field
-// and the keyboard above which it stands.
-export function rowsFor(height, fontSize) {
-  const share = isNarrow() ? 0.42 : 0.75;
-  return Math.max(10, Math.min(maxRows, Math.floor((height * share) / (fontSize * cellHeightPerSize))));
+// The height the page is seen in: with a phone's keyboard up, what stands
+// above it (in the page's pixels, so that a pinch that zooms in changes
+// nothing).
+export function viewportHeight() {
+  const viewport = window.visualViewport;
+  return viewport ? viewport.height * viewport.scale : window.innerHeight;
+}
+
+// What must be seen together with the terminal, in pixels, before anything
+// is measured: on a touch screen the answer field under it (its label, the
+// field, its buttons); elsewhere the headings above it and the controls
+// under it.
+export function estimatedAround(touch) {
+  return touch ? 170 : 250;
+}
+
+// Rows that leave room for `around` pixels beside them in `height` (on a
+// phone, the answer field above the keyboard; on a laptop, the headings and
+// the controls): never fewer than a prompt and a few lines before it. The
+// terminal rounds its cells up to whole device pixels, and so does this: a
+// row's fraction of a pixel, thirty times, would push the controls under the
+// window's edge.
+export function rowsFor(height, fontSize, around) {
+  const ratio = window.devicePixelRatio || 1;
+  const cell = Math.ceil(fontSize * cellHeightPerSize * ratio) / ratio;
+  return Math.max(minRows, Math.min(maxRows, Math.floor((height - around) / cell)));
 }
 
 // The largest size at which `columns` x `rows` cells fill a box, for the whole

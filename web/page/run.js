@@ -32,9 +32,10 @@ export const isLive = (phase) => phase === 'loading' || phase === 'running';
 //   timedWait the mark that the program runs through a timed wait (timed-wait.js)
 //   dialogue  what was shown and typed, to keep (dialogue.js); draw: the
 //             offer of the link to this run's draw (draw-link.js)
+//   waiting() the program waits for a line or a key
 export function runController(name, {
   view, effects, log, field, phone, fault, picture, settle, restart, phase: showPhase, timedWait,
-  dialogue, draw,
+  dialogue, draw, waiting = () => {},
 }) {
   const terminal = view.terminal;
   let phase = null;
@@ -108,7 +109,10 @@ export function runController(name, {
           if (state === 'ended') setStatus(current.status);
           setState(state);
           field?.pausing(state === 'pause');
-          if (state === 'reading' || state === 'pause') log.flush();
+          if (state === 'reading' || state === 'pause') {
+            log.flush();
+            waiting();
+          }
           if (state !== 'running') timedWait?.done();
         },
         wrote: (bytes) => {

@@ -60,6 +60,8 @@ const texts = {
     copyDrawLink: 'Copy the link',
     waitingAt: (file, line) => `${file}, line ${line}`,
     waitingAtLabel: 'The program waits at',
+    tableTooWide: (columns) =>
+      `This table does not fit in ${columns} columns, so its rows wrap. Turned sideways, the phone fits 80.`,
   },
   bg: {
     siteTitle: 'Множества и масиви: десет конзолни упражнения',
@@ -123,6 +125,8 @@ const texts = {
     copyDrawLink: 'Копирай връзката',
     waitingAt: (file, line) => `${file}, ред ${line}`,
     waitingAtLabel: 'Програмата чака на',
+    tableTooWide: (columns) =>
+      `Таблицата не се побира в ${columns} колони и редовете ѝ се пренасят. Завъртете телефона: настрани се побират 80.`,
   },
 };
 

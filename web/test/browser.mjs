@@ -2,15 +2,18 @@
 // against the built site served on 127.0.0.1; one case a run.
 //   node test/browser.mjs --site SITE --root REPOSITORY --shown TRANSCRIPT_SHOWN_JS CASE
 //   node test/browser.mjs --root REPOSITORY --list     (every case's name, a line each)
-// The cases are those of the modules below, "transcripts:PROGRAM" for every
-// program with transcripts; CMake makes a CTest case of each name listed.
+// The cases are those of the modules below, "transcripts:PROGRAM" and
+// "phone-words:PROGRAM" for every program with transcripts; CMake makes a
+// CTest case of each name listed.
 import { cases as dialogue, transcriptCases } from './dialogue-cases.mjs';
 import { cases as faults } from './fault-cases.mjs';
 import { cases as keeping } from './keeping-cases.mjs';
 import { cases as marks } from './mark-cases.mjs';
 import { cases as page } from './page-cases.mjs';
 import { runFromCommandLine } from './page-helpers.mjs';
-import { cases as phone } from './phone-cases.mjs';
+import { cases as phone, wordCases } from './phone-cases.mjs';
 import { cases as pictures } from './picture-cases.mjs';
 
-await runFromCommandLine({}, (programs) => [transcriptCases(programs), dialogue, phone, page, faults, pictures, marks, keeping]);
+await runFromCommandLine({}, (programs) => [
+  transcriptCases(programs), dialogue, phone, wordCases(programs), page, faults, pictures, marks, keeping,
+]);

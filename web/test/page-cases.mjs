@@ -223,7 +223,8 @@ cases['keyboard-and-screen-reader'] = () =>
     const outline = () => page.evaluate(() => getComputedStyle(document.querySelector('.terminal-box')).outlineStyle);
     assert.equal(await focused(), 'terminal');
     assert.notEqual(await outline(), 'none', 'the focused terminal has an outline');
-    // Under the terminal, where the sources stand under it: the line it waits at.
+    // Under the terminal, where the sources stand under it (a window
+    // narrower than a laptop's screen): the line it waits at.
     await page.waitForSelector('.waiting-note a');
     await page.keyboard.press('Tab');
     assert.match(await focused(), /setalgebra\.cpp/);
@@ -264,7 +265,7 @@ cases['keyboard-and-screen-reader'] = () =>
     assert.notEqual(await focused(), 'terminal', 'Tab leaves the terminal after the end');
     assert.deepEqual((await log()).slice(0, -1), dialogueLines(await recorded(page), waits), 'the log holds the dialogue');
     assert.match((await log()).at(-1), /anyof has ended/);
-  });
+  }, { viewport: { width: 1100, height: 900 } });
 
 // The screen readers' log keeps the newest 200 lines of a long dialogue.
 // primemarks answers each of a hundred queries, pasted at once, with lines of
@@ -336,6 +337,73 @@ cases['projector'] = () =>
     for (let i = 0; i < 6; i++) await page.click('button.size >> text=A\u2212');
     assert.equal(await size(), 12, 'the smallest size');
   }, { viewport: { width: 1920, height: 1080 } });
+
+// lottoplay on a projector: it asks for 200 columns but writes lines under
+// 90 wide, so the whole screen takes text as large as those columns allow,
+// and all it wrote stays in sight; a wider line makes the text smaller.
+cases['projector-lottoplay-whole-screen'] = () =>
+  withBrowser(async (context, url) => {
+    const page = await openProgram(context, url, 'lottoplay');
+    let now = await nextWait(page, 0);
+    await paste(page, '1\n12\n');
+    now = await nextWait(page, now.waits);
+    assert.equal(now.state, 'pause');
+    await page.click('button.whole-screen');
+    await page.waitForFunction(() => document.fullscreenElement?.classList.contains('console'));
+    const seen = () => page.evaluate(() => new Promise((resolve) => {
+      const terminal = window.consoleRecord.terminal;
+      terminal.write('', () => requestAnimationFrame(() => {
+        const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+        const lines = window.consoleRecord.text().split('\n').map((line) => line.replace(/\t/g, ' '.repeat(8)).length);
+        resolve({
+          fontSize: terminal.options.fontSize, columns: terminal.cols, widest: Math.max(...lines),
+          right: screen.right, bottom: screen.bottom, width: innerWidth, height: innerHeight,
+        });
+      }));
+    }));
+    const full = await seen();
+    assert.ok(full.fontSize >= 22, `lottoplay's text on the whole screen: ${full.fontSize} px`);
+    assert.ok(full.columns >= full.widest, `the terminal's ${full.columns} columns hide some of the ${full.widest} written`);
+    assert.ok(full.right <= full.width && full.bottom <= full.height, `the terminal runs off the screen: ${JSON.stringify(full)}`);
+    // A line wider than the screen's columns at this size: a smaller text.
+    await page.keyboard.press('x');
+    now = await nextWait(page, now.waits);
+    await paste(page, `4${'x'.repeat(full.columns + 10)}\n`);
+    await page.waitForFunction((size) => window.consoleRecord.terminal.options.fontSize < size, full.fontSize);
+    await page.click('button.whole-screen >> text=Leave full screen');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.equal(await page.evaluate(() => window.consoleRecord.terminal.cols), 200, 'the columns asked for, again');
+  }, { viewport: { width: 1920, height: 1080 } });
+
+// A laptop, and a 1920 px screen at 150 % (1280 x 720 CSS pixels): the
+// sources beside the terminal, the controls under it in sight without
+// scrolling; A+ and A− size the sources with the terminal.
+for (const [name, viewport] of [['1366x768', { width: 1366, height: 768 }], ['1280x720', { width: 1280, height: 720 }]]) {
+  cases[`laptop:${name}`] = () =>
+    withBrowser(async (context, url) => {
+      const page = await openProgram(context, url, 'anyof');
+      await nextWait(page, 0);
+      await page.waitForSelector('.sources[data-complete]');
+      const terminalBox = await page.locator('.terminal-box').boundingBox();
+      const sourcesBox = await page.locator('.sources').boundingBox();
+      assert.ok(sourcesBox.x >= terminalBox.x + terminalBox.width, `${name}: the sources stand under the terminal`);
+      const controls = await page.evaluate(() => ({
+        bottom: document.querySelector('.controls').getBoundingClientRect().bottom, height: innerHeight, scrolled: scrollY,
+      }));
+      assert.ok(controls.scrolled === 0 && controls.bottom <= controls.height, `${name}: the controls out of sight: ${JSON.stringify(controls)}`);
+      const sizes = () => page.evaluate(() => ({
+        terminal: window.consoleRecord.terminal.options.fontSize,
+        sources: parseFloat(getComputedStyle(document.querySelector('.sources pre code')).fontSize),
+      }));
+      const before = await sizes();
+      await page.click('button.size >> text=A+');
+      const larger = await sizes();
+      assert.ok(larger.terminal > before.terminal && larger.sources > before.sources, `A+: ${JSON.stringify([before, larger])}`);
+      await page.waitForTimeout(450);
+      await page.click('button.size >> text=A−');
+      assert.deepEqual(await sizes(), before, 'A− after A+');
+    }, { viewport });
+}
 
 // Before the page's script has run (here: never), the list is there, and a
 // program's address shows a loading line instead.

@@ -170,18 +170,20 @@ export function siteFileAddress(file) {
 }
 
 // The terminal's text, a line for each line written (however many rows it
-// wraps to on the narrow screen), without trailing spaces.
-export const terminalLines = (page) => page.evaluate(() => new Promise((resolve) => {
+// wraps to on the narrow screen), without trailing spaces. `wordWrapped`: the
+// rows of a line wrapped at a word are filled with spaces, so every run of
+// spaces counts as one (and the text it is compared with must be read so too).
+export const terminalLines = (page, { wordWrapped = false } = {}) => page.evaluate((wordWrapped) => new Promise((resolve) => {
   const terminal = window.consoleRecord.terminal;
   terminal.write('', () => {
     const buffer = terminal.buffer.active;
     const lines = [];
     for (let y = 0; y < buffer.length; y++) {
       const row = buffer.getLine(y);
-      const text = row.translateToString(true);
+      const text = row.translateToString(!wordWrapped);
       if (row.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
       else lines.push(text);
     }
-    resolve(lines.map((line) => line.trimEnd()));
+    resolve(lines.map((line) => (wordWrapped ? line.replace(/\s+/g, ' ') : line).trimEnd()));
   });
-}));
+}), wordWrapped);

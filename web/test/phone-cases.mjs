@@ -1,15 +1,16 @@
 // The phone: answers typed in the page's answer field as Android keyboards
 // deliver them, and a pause and the end of input from its buttons.
 import assert from 'node:assert/strict';
-import { openProgram, phone, screenLines, terminalLines, transcript, withBrowser } from './page-helpers.mjs';
-import { assertSameText, nextWait, plain, recorded, shown } from './transcripts.mjs';
+import { given, openProgram, phone, screenLines, siteFileAddress, terminalLines, transcript, withBrowser } from './page-helpers.mjs';
+import { assertSameText, nextWait, plain, recorded, shown, transcriptsOf } from './transcripts.mjs';
 
 export const cases = {};
 
 // One character as Android keyboards send it: a key-down that names no key
 // (key code 229), then its text as an input of its own.
-async function keyCode229(cdp, char) {
+async function keyCode229(cdp, char, textAfter = 0) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+  if (textAfter) await new Promise((resolve) => setTimeout(resolve, textAfter));
   await cdp.send('Input.insertText', { text: char });
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' });
 }
@@ -66,6 +67,9 @@ const phoneTyping = {
 const phonePauseEnders = {
   button: (page) => page.click('button.continue'),
   key: (page, cdp) => keyCode229(cdp, 'x'),
+  // A busy phone: the key's text comes long after the key itself, and is
+  // still the pause's, not the next answer's.
+  'key, its text late': (page, cdp) => keyCode229(cdp, 'x', 500),
 };
 
 // Holds a transcript on the phone: each word of its input is one answer,
@@ -96,8 +100,8 @@ async function holdOnPhone(page, cdp, input, type, endPause) {
     dialogue += written.slice(at, upTo) + answer + '\n';
     at = upTo;
   }
-  const expected = plain(dialogue + written.slice(at)).split('\n').map((line) => line.trimEnd());
-  const screen = await terminalLines(page);
+  const expected = plain(dialogue + written.slice(at)).split('\n').map((line) => line.replace(/\s+/g, ' ').trimEnd());
+  const screen = await terminalLines(page, { wordWrapped: true });
   assertSameText(screen.slice(0, expected.length).join('\n'), expected.join('\n'), 'the terminal shows the dialogue');
   return plain(written);
 }
@@ -118,6 +122,7 @@ cases['phone-answers'] = () =>
       ['letters, then a line break with the last', 'cyrillic-word-of-twenty-five-letters', 'key'],
       ['pasted with Windows line endings', 'cyrillic-word-of-twenty-five-letters', 'button'],
       ['the Enter button', 'cyrillic-word-of-twenty-five-letters', 'key'],
+      ['text with a line break', 'twenty-words-fill-a-set', 'key, its text late'],
       ...Array(8).fill(['composition', 'cyrillic-word-of-twenty-five-letters', 'key']),
     ];
     for (const [i, [way, name, ender]] of runs.entries()) {
@@ -132,7 +137,10 @@ cases['phone-answers'] = () =>
     }
     const screen = (await screenLines(page)).join('\n');
     assert.match(screen, /абвгдежзийклмнопрстуфхцчш/, 'the terminal shows the answers');
-    // Enter in the field once the program has ended runs it again.
+    // Enter in the field once the program has ended runs it again (an Enter
+    // of its own, not one right after the key that ended the last pause,
+    // which would be that key's repeat).
+    await page.waitForTimeout(500);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.consoleRecord.state === 'reading');
   }, phone);
@@ -151,3 +159,375 @@ cases['phone-end-of-input'] = () =>
     assert.equal(now.state, 'ended');
     assertSameText(plain(await recorded(page)), shown(t.output), 'anyof ended from the phone');
   }, phone);
+
+// --- taps
+
+// A tap as a finger makes it, at the middle of `selector`; a double tap is
+// two at the same point, the second landing on whatever stands there by
+// then. Returns the milliseconds between the taps as the page saw
+// them (0 for one tap): on a busy machine they may come too far apart to be
+// a double tap.
+async function tap(page, selector, times) {
+  // Long after the taps that led here, and once the page has settled
+  // (it scrolls to the prompt after each wait).
+  await page.waitForTimeout(450);
+  const target = page.locator(selector);
+  await target.scrollIntoViewIfNeeded();
+  const box = await target.boundingBox();
+  const x = box.x + box.width / 2;
+  const y = box.y + box.height / 2;
+  await page.evaluate(() => {
+    window.tapTimes = [];
+    addEventListener('touchstart', (event) => window.tapTimes.push(event.timeStamp), { capture: true });
+  });
+  // The touches are sent at once, without waiting for each to be answered:
+  // on a busy machine a round trip alone can take longer than a double tap.
+  const cdp = await page.context().newCDPSession(page);
+  const touches = [];
+  for (let i = 0; i < times; i++) {
+    touches.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] }));
+    touches.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }));
+  }
+  await Promise.all(touches);
+  await cdp.detach();
+  const seen = await page.evaluate(() => window.tapTimes);
+  assert.ok(seen, `the page was loaded anew by a tap on ${selector}`);
+  return seen.at(-1) - seen[0];
+}
+
+// The programs' instances held back while window.holdInstances is set, so
+// that a run stays in its loading phase until window.letInstances().
+function holdInstances() {
+  const instantiate = WebAssembly.instantiate;
+  const held = [];
+  WebAssembly.instantiate = (...args) => {
+    if (!window.holdInstances) return instantiate(...args);
+    return new Promise((resolve, reject) => held.push(() => instantiate(...args).then(resolve, reject)));
+  };
+  window.letInstances = () => {
+    window.holdInstances = false;
+    held.splice(0).forEach((make) => make());
+  };
+}
+
+const state = (page) => page.evaluate(() => window.consoleRecord.state);
+
+// lottoplay brought to each phase of a run, on a page opened afresh.
+const phases = {
+  loading: async (page) => {
+    await page.evaluate(() => { window.holdInstances = true; });
+    await page.click('button.stop');
+    await page.waitForFunction(() => window.consoleRecord.state === 'stopped');
+    await page.click('button.again');
+    await page.waitForFunction(() => window.consoleRecord.state === 'loading');
+  },
+  reading: async () => {},
+  pause: async (page) => {
+    await page.keyboard.insertText('1\n');
+    await page.waitForFunction(() => window.consoleRecord.waits > 1);
+    await page.keyboard.insertText('1\n');
+    await page.waitForFunction(() => window.consoleRecord.state === 'pause');
+  },
+  ended: async (page) => {
+    await page.keyboard.insertText('4\n');
+    await page.waitForFunction(() => window.consoleRecord.state === 'pause');
+    await page.click('button.continue');
+    await page.waitForFunction(() => window.consoleRecord.state === 'ended');
+  },
+  stopped: async (page) => {
+    await page.click('button.stop');
+    await page.waitForFunction(() => window.consoleRecord.state === 'stopped');
+  },
+};
+
+// The controls, and what stands in the answer field when each is tapped
+// (but in a pause).
+const controls = {
+  Enter: ['button.enter', '1'],
+  Continue: ['button.continue', ''],
+  'End of input': ['button.end-of-input', ''],
+  Stop: ['button.stop', ''],
+  'Run again': ['button.again', ''],
+  'A+': ['button.size >> nth=1', ''],
+  'A\u2212': ['button.size >> nth=0', ''],
+  'Full screen': ['button.whole-screen', ''],
+};
+const inTheField = new Set(['Enter', 'Continue', 'End of input']);
+
+// Where a page stands once a tap has done what it does: the run's state, the
+// waits since, what the program wrote, the text size's change, the whole
+// screen, the field and the focus.
+async function after(page, before) {
+  await page.evaluate(() => window.letInstances());
+  await page.waitForTimeout(600);
+  await page.waitForFunction(() => !['loading', 'running'].includes(window.consoleRecord.state), null, { timeout: 10000 });
+  await page.waitForTimeout(300);
+  const now = await page.evaluate(() => ({
+    state: window.consoleRecord.state,
+    waits: window.consoleRecord.waits,
+    text: window.consoleRecord.text(),
+    fontSize: window.consoleRecord.terminal.options.fontSize,
+    wholeScreen: document.fullscreenElement !== null,
+    field: document.querySelector('#answer').value,
+    focus: document.activeElement?.id || document.activeElement?.className,
+  }));
+  return { ...now, waits: now.waits - before.waits, fontSize: now.fontSize - before.fontSize };
+}
+
+// A double tap does what one tap does, on every control at every phase of a
+// run: each is tapped once on one page and twice on another brought to the
+// same point, and both must end up alike. A tap in the answer field's row
+// leaves the focus in the field, the keyboard open.
+for (const phase of Object.keys(phases)) {
+  cases[`phone-double-tap:${phase}`] = () =>
+    withBrowser(async (context, url) => {
+      await context.addInitScript(holdInstances);
+      // Every page at the same text size, whatever A+ did on the one before.
+      await context.addInitScript(() => {
+        if (location.protocol.startsWith('http')) localStorage.removeItem('fontSize');
+      });
+      for (const [name, [selector, typed]] of Object.entries(controls)) {
+        const outcomes = [];
+        for (let times = 1, tries = 0; times <= 2; tries++) {
+          assert.ok(tries < 8, 'no two taps within 350 ms on this machine');
+          const page = await openProgram(context, url, 'lottoplay');
+          await nextWait(page, 0);
+          await page.focus('#answer');
+          await phases[phase](page);
+          assert.equal(await state(page), phase, `lottoplay brought to ${phase}`);
+          // A key typed in the field would end a pause by itself.
+          if (phase !== 'pause') await page.fill('#answer', typed);
+          const before = await page.evaluate(() => ({
+            waits: window.consoleRecord.waits, fontSize: window.consoleRecord.terminal.options.fontSize,
+          }));
+          const apart = await tap(page, selector, times);
+          // Taps this far apart are two taps, not a double tap: tried again.
+          if (apart < 350) {
+            outcomes.push(await after(page, before));
+            times += 1;
+          }
+          await page.close();
+        }
+        const [once, twice] = outcomes;
+        assert.deepEqual(twice, once, `${name} tapped twice at ${phase} does what one tap does`);
+        if (inTheField.has(name)) assert.equal(once.focus, 'answer', `${name} at ${phase} leaves the focus in the field`);
+      }
+    }, phone);
+}
+
+// --- words kept whole on a narrow screen
+
+// The program's timed waits made short, for dialogues that wait long
+// (lottoplay's hundred numbers wait half a second each).
+function quickWaits() {
+  const set = window.setTimeout;
+  window.setTimeout = (callback, delay, ...rest) => set(callback, Math.min(delay ?? 0, 5), ...rest);
+}
+
+// The terminal's rows as drawn: each row's cells (blank ones as spaces), and
+// whether it continues the row before it (the terminal wrapped the line).
+const terminalRows = (page) => page.evaluate(() => new Promise((resolve) => {
+  const terminal = window.consoleRecord.terminal;
+  terminal.write('', () => {
+    const buffer = terminal.buffer.active;
+    const rows = [];
+    for (let y = 0; y < buffer.length; y++) {
+      const row = buffer.getLine(y);
+      rows.push({ text: row.translateToString(false), wrapped: row.isWrapped });
+    }
+    resolve({ rows, columns: terminal.cols });
+  });
+}));
+
+const letterOrDigit = /[\p{L}\p{N}]/u;
+
+// Where a word or a number is split between two rows of one line: a row that
+// ends in a letter or digit, continued by a row that starts with one, unless
+// the word is wider than the whole row.
+function splitWords({ rows, columns }) {
+  const splits = [];
+  for (let y = 1; y < rows.length; y++) {
+    if (!rows[y].wrapped) continue;
+    const before = rows[y - 1].text;
+    const after = rows[y].text;
+    if (!letterOrDigit.test(before.at(-1)) || !letterOrDigit.test(after[0])) continue;
+    const word = before.match(/\S*$/)[0] + after.match(/^\S*/)[0];
+    if (word.length <= columns) splits.push(`${JSON.stringify(before)} / ${JSON.stringify(after)}`);
+  }
+  return splits;
+}
+
+// The lines the terminal shows, its wrapped rows joined, spaces aside (the
+// rows of a line wrapped early are filled with them).
+function shownLinesOf({ rows }) {
+  const lines = [];
+  for (const { text, wrapped } of rows) {
+    if (wrapped && lines.length > 0) lines[lines.length - 1] += text;
+    else lines.push(text);
+  }
+  while (lines.length > 0 && lines.at(-1).trim() === '') lines.pop();
+  return lines.map(spacesAside);
+}
+const spacesAside = (line) => line.replace(/\s+/g, ' ').trim();
+
+// Every transcript of every program, held on a phone: the answers typed in the
+// answer field line by line, a pause ended by a key there, the end of input
+// by its button. Whenever the program waits, no word and no number on the
+// terminal is split between two rows (a word wider than the whole row
+// aside), and the lines the terminal shows are the dialogue's own, the last
+// of them: the program's lines with each answer after its prompt.
+export function wordCases(programs) {
+  const cases = {};
+  for (const program of programs) {
+    cases[`phone-words:${program}`] = () =>
+    withBrowser(async (context, url) => {
+      await context.addInitScript(quickWaits);
+      let page = null;
+      let cdp = null;
+      for (const t of transcriptsOf(given.transcripts, program)) {
+        if (page) {
+          await page.click('button.again');
+          await page.waitForFunction(() => window.consoleRecord.state !== 'ended');
+        } else {
+          page = await openProgram(context, url, program);
+          cdp = await context.newCDPSession(page);
+        }
+        const what = `${program}/${t.name}`;
+        await page.focus('#answer');
+        const lines = t.input.split('\n');
+        let partial = lines.pop(); // a last line without its line break
+        const answers = []; // [how much the program had written, the answer as the terminal shows it]
+        let seen = 0;
+        for (;;) {
+          const now = await nextWait(page, seen);
+          seen = now.waits;
+          const screen = await terminalRows(page);
+          assert.deepEqual(splitWords(screen), [], `${what}: words split between rows`);
+          if (now.state === 'ended') break;
+          const written = await recorded(page);
+          let dialogue = '';
+          let at = 0;
+          for (const [upTo, answer] of answers) {
+            dialogue += written.slice(at, upTo) + answer;
+            at = upTo;
+          }
+          const expected = plain(dialogue + written.slice(at)).split('\n').map(spacesAside);
+          const onScreen = shownLinesOf(screen);
+          assert.deepEqual(onScreen, expected.slice(-onScreen.length), `${what}: the terminal's lines are the dialogue's`);
+          if (now.state === 'pause') {
+            await keyCode229(cdp, 'x');
+          } else if (lines.length > 0) {
+            const line = lines.shift();
+            answers.push([written.length, line + '\n']);
+            // An empty line right after another Enter would be taken for a
+            // double tap: a person's next Enter comes later.
+            if (line === '') await page.waitForTimeout(450);
+            await page.fill('#answer', line);
+            await page.press('#answer', 'Enter');
+          } else {
+            answers.push([written.length, partial]);
+            await page.waitForTimeout(450); // as a person's next tap
+            await page.fill('#answer', partial);
+            await page.click('button.end-of-input');
+            partial = '';
+          }
+        }
+        assertSameText(plain(await recorded(page)), shown(t.output), what);
+      }
+    }, phone);
+}
+  return cases;
+}
+
+// --- the prompt and the field in sight
+
+// Where the line the program waits on (the terminal's cursor row) and the
+// answer field stand, in the part of the page that is seen, once the
+// terminal has drawn what it was given and the page has moved.
+const sight = (page) => page.evaluate(() => new Promise((resolve) => {
+  const terminal = window.consoleRecord.terminal;
+  terminal.write('', () => setTimeout(() => requestAnimationFrame(() => {
+    const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+    const row = screen.height / terminal.rows;
+    const cursor = screen.top + terminal.buffer.active.cursorY * row;
+    const field = document.querySelector('#answer').getBoundingClientRect();
+    const seen = window.visualViewport?.height ?? window.innerHeight;
+    resolve({
+      prompt: [Math.round(cursor), Math.round(cursor + row)],
+      field: [Math.round(field.top), Math.round(field.bottom)],
+      seen: Math.round(seen),
+      rows: terminal.rows,
+    });
+  }), 100));
+}));
+
+async function assertInSight(page, what) {
+  const at = await sight(page);
+  const within = ([top, bottom]) => top >= 0 && bottom <= at.seen;
+  assert.ok(within(at.prompt) && within(at.field), `${what}: the prompt or the field is out of sight: ${JSON.stringify(at)}`);
+  return at;
+}
+
+// What a user does on a phone, each followed by the program's next wait.
+const actions = {
+  'an answer': async (page, seen) => {
+    await page.fill('#answer', '1');
+    await page.press('#answer', 'Enter');
+    return nextWait(page, seen);
+  },
+  'a pause ended': async (page, seen) => {
+    await page.fill('#answer', '1');
+    await page.press('#answer', 'Enter');
+    const pause = await nextWait(page, seen);
+    assert.equal(pause.state, 'pause');
+    await page.click('button.continue');
+    return nextWait(page, pause.waits);
+  },
+  'Run again': async (page, seen) => {
+    await page.fill('#answer', '4');
+    await page.press('#answer', 'Enter');
+    const pause = await nextWait(page, seen);
+    await page.click('button.continue');
+    const ended = await nextWait(page, pause.waits);
+    assert.equal(ended.state, 'ended');
+    await page.click('button.again');
+    return nextWait(page, ended.waits);
+  },
+};
+
+// A phone turned, and with its keyboard up (half the height): the terminal
+// takes the rows that leave the answer field in sight, and after each kind of
+// action (Try again after a failed download, an answer, a pause ended, Run
+// again) the prompt and the field are both in sight. lottoplay clears its
+// screen before each menu, so its prompts stand high as well as low.
+const screens = {
+  portrait: { width: 390, height: 844 },
+  landscape: { width: 844, height: 390 },
+  'portrait with the keyboard': { width: 390, height: 422 },
+  'landscape with the keyboard': { width: 844, height: 195 },
+};
+for (const [name, size] of Object.entries(screens)) {
+  cases[`phone-in-sight:${name}`] = () =>
+    withBrowser(async (context, url) => {
+      // The program's first download fails; the phone is turned (or its
+      // keyboard comes up) before Try again.
+      const fail = (route) => route.abort('internetdisconnected');
+      await context.route(siteFileAddress('programs/lottoplay.wasm'), fail);
+      const page = await openProgram(context, url, 'lottoplay');
+      await page.waitForSelector('button.try-again');
+      const rowsBefore = await page.evaluate(() => window.consoleRecord.terminal.rows);
+      await page.setViewportSize(size);
+      await context.unroute(siteFileAddress('programs/lottoplay.wasm'), fail);
+      await page.click('button.try-again');
+      let now = await nextWait(page, 0);
+      const turned = await assertInSight(page, `${name}, after Try again`);
+      if (size.height !== phone.viewport.height) {
+        assert.notEqual(turned.rows, rowsBefore, `${name}: the rows of ${phone.viewport.height} px kept`);
+      }
+      for (const [what, act] of Object.entries(actions)) {
+        now = await act(page, now.waits);
+        assert.equal(now.state, 'reading', `${what}: lottoplay waits at its menu or count`);
+        await assertInSight(page, `${name}, after ${what}`);
+      }
+    }, phone, /^Failed to load resource: net::ERR_INTERNET_DISCONNECTED$/);
+}

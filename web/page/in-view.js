@@ -1,0 +1,36 @@
+// The prompt and the answer field in sight. On a phone the keyboard takes
+// half the screen, and after an answer, a pause ended or a new run the line
+// the program waits on may stand above what is seen while the field stands
+// below it. After each such moment the page is scrolled, as little as it
+// takes, to show both the terminal's cursor row and the field (or, without
+// one, the controls).
+
+// The part of the page that is seen: with a phone's keyboard up, the visual
+// viewport above it.
+function seen() {
+  const viewport = window.visualViewport;
+  return viewport ? { top: viewport.offsetTop, height: viewport.height } : { top: 0, height: window.innerHeight };
+}
+
+// `terminal`: the xterm.js terminal; `below()`: the element that must be seen
+// under it.
+export function keepInView(terminal, below) {
+  const show = () => {
+    const screen = terminal.element?.querySelector('.xterm-screen');
+    const target = below();
+    if (!screen || !target || !target.isConnected) return;
+    const box = screen.getBoundingClientRect();
+    const rowHeight = box.height / terminal.rows;
+    const cursorTop = box.top + terminal.buffer.active.cursorY * rowHeight;
+    const targetBox = target.getBoundingClientRect();
+    const top = Math.min(cursorTop, targetBox.top) - 4;
+    const bottom = Math.max(cursorTop + rowHeight, targetBox.bottom) + 4;
+    const { top: seenTop, height } = seen();
+    let by = 0;
+    if (bottom > seenTop + height) by = bottom - (seenTop + height);
+    if (top - by < seenTop) by = top - seenTop;
+    if (Math.abs(by) >= 1) window.scrollBy(0, by);
+  };
+  // Once the terminal has drawn what it was given, and the page is laid out.
+  return () => terminal.write('', () => requestAnimationFrame(show));
+}
