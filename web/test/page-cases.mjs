@@ -402,6 +402,23 @@ for (const [name, viewport] of [['1366x768', { width: 1366, height: 768 }], ['12
       await page.waitForTimeout(450);
       await page.click('button.size >> text=A−');
       assert.deepEqual(await sizes(), before, 'A− after A+');
+      // Once there is a picture, it stands where it leaves the prompt and
+      // the controls in sight (beside the terminal, it would lengthen the
+      // column under the window's edge).
+      await page.click('.terminal-box');
+      await paste(page, '10\n');
+      await page.waitForFunction(() => window.consoleRecord.waits >= 2 && window.consoleRecord.state === 'reading');
+      await page.waitForSelector('.picture:not([hidden]) svg');
+      await page.waitForTimeout(300);
+      const seen = await page.evaluate(() => {
+        const terminal = window.consoleRecord.terminal;
+        const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+        const cursor = screen.top + (screen.height / terminal.rows) * terminal.buffer.active.cursorY;
+        const controls = document.querySelector('.controls').getBoundingClientRect();
+        return { cursor, controlsTop: controls.top, controlsBottom: controls.bottom, height: innerHeight };
+      });
+      assert.ok(seen.cursor >= 0 && seen.controlsTop >= 0 && seen.controlsBottom <= seen.height,
+        `${name}: with the picture, the prompt and the controls in sight: ${JSON.stringify(seen)}`);
     }, { viewport });
 }
 
