@@ -8,7 +8,7 @@
 // program); ANSWERS, with \n between lines, are given at the program's first
 // prompt (pasted into the terminal, or on a phone typed into the answer
 // field), and the picture is taken when it next waits for the user. --phone
-// is a 390x844 touch screen; --language is the browser's preferred language.
+// is a touch screen, 390x844 unless --size says otherwise; --language is the browser's preferred language.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -19,7 +19,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: options, positionals } = parseArgs({
   options: {
     phone: { type: 'boolean', default: false },
-    size: { type: 'string', default: '1280x800' },
+    size: { type: 'string' },
     language: { type: 'string', default: 'en' },
     site: { type: 'string' },
     'full-page': { type: 'boolean', default: false },
@@ -27,9 +27,11 @@ const { values: options, positionals } = parseArgs({
   allowPositionals: true,
 });
 const [out, address = '', answers = ''] = positionals;
-const [width, height] = options.size.split('x').map(Number);
+// A phone is 390x844 unless --size says otherwise (844x390 turned sideways,
+// 390x422 with the keyboard up); anything else is 1280x800 unless said.
+const [width, height] = (options.size ?? (options.phone ? '390x844' : '1280x800')).split('x').map(Number);
 const device = options.phone
-  ? { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }
+  ? { viewport: { width, height }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }
   : { viewport: { width, height } };
 const { server, url } = await serve(options.site ?? path.join(here, '..', '..', 'build', 'web', 'site'), 0);
 const { context, close } = await launchContext({ ...device, locale: options.language });
