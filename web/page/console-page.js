@@ -97,9 +97,13 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
   const settle = () => {
     if (!unsettled) return;
     unsettled = false;
-    picture.load();
+    // The picture's code, like the sources, once the prompt's frame is drawn.
     requestAnimationFrame(() => {
-      if (!closed) focus();
+      if (closed) return;
+      focus();
+      setTimeout(() => {
+        if (!closed) picture.load();
+      });
     });
     settled();
   };
