@@ -302,17 +302,24 @@ cases['screen-reader-log-keeps-the-newest-lines'] = () =>
     assert.deepEqual(log, sent.slice(-kept));
   });
 
+// anyof at its first prompt, its sources shown: they must stand beside the
+// terminal, from its top.
+async function anyofWithSourcesBeside(context, url, screen) {
+  const page = await openProgram(context, url, 'anyof');
+  await nextWait(page, 0);
+  await page.waitForSelector('.sources[data-complete]');
+  const terminalBox = await page.locator('.terminal-box').boundingBox();
+  const sourcesBox = await page.locator('.sources').boundingBox();
+  assert.ok(sourcesBox.x >= terminalBox.x + terminalBox.width, `${screen}: the sources stand under the terminal`);
+  assert.ok(sourcesBox.y < terminalBox.y + terminalBox.height, `${screen}: the sources stand under the terminal`);
+  return page;
+}
+
 // A projector: the sources beside the terminal, the text larger (and so on
 // the next visit), and the terminal on the whole screen and back.
 cases['projector'] = () =>
   withBrowser(async (context, url) => {
-    const page = await openProgram(context, url, 'anyof');
-    await nextWait(page, 0);
-    await page.waitForSelector('.sources[data-complete]');
-    const terminalBox = await page.locator('.terminal-box').boundingBox();
-    const sourcesBox = await page.locator('.sources').boundingBox();
-    assert.ok(sourcesBox.x >= terminalBox.x + terminalBox.width, 'the sources stand beside the terminal');
-    assert.ok(sourcesBox.y < terminalBox.y + terminalBox.height);
+    const page = await anyofWithSourcesBeside(context, url, 'a projector');
 
     const size = () => page.evaluate(() => window.consoleRecord.terminal.options.fontSize);
     const before = await size();
@@ -381,12 +388,7 @@ cases['projector-lottoplay-whole-screen'] = () =>
 for (const [name, viewport] of [['1366x768', { width: 1366, height: 768 }], ['1280x720', { width: 1280, height: 720 }]]) {
   cases[`laptop:${name}`] = () =>
     withBrowser(async (context, url) => {
-      const page = await openProgram(context, url, 'anyof');
-      await nextWait(page, 0);
-      await page.waitForSelector('.sources[data-complete]');
-      const terminalBox = await page.locator('.terminal-box').boundingBox();
-      const sourcesBox = await page.locator('.sources').boundingBox();
-      assert.ok(sourcesBox.x >= terminalBox.x + terminalBox.width, `${name}: the sources stand under the terminal`);
+      const page = await anyofWithSourcesBeside(context, url, name);
       const controls = await page.evaluate(() => ({
         bottom: document.querySelector('.controls').getBoundingClientRect().bottom, height: innerHeight, scrolled: scrollY,
       }));

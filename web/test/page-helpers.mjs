@@ -169,21 +169,32 @@ export function siteFileAddress(file) {
   return new RegExp(`/${escaped(file.slice(0, dot))}(\\.[0-9a-f]{12})?${escaped(file.slice(dot))}$`);
 }
 
+// The terminal's rows as drawn, once it has drawn everything written to it:
+// each row's cells (blank ones as spaces), and whether it continues the row
+// before it (the terminal wrapped the line there).
+export const terminalRows = (page) => page.evaluate(() => new Promise((resolve) => {
+  const terminal = window.consoleRecord.terminal;
+  terminal.write('', () => {
+    const buffer = terminal.buffer.active;
+    const rows = [];
+    for (let y = 0; y < buffer.length; y++) {
+      const row = buffer.getLine(y);
+      rows.push({ text: row.translateToString(false), wrapped: row.isWrapped });
+    }
+    resolve({ rows, columns: terminal.cols });
+  });
+}));
+
 // The terminal's text, a line for each line written (however many rows it
 // wraps to on the narrow screen), without trailing spaces. `wordWrapped`: the
 // rows of a line wrapped at a word are filled with spaces, so every run of
 // spaces counts as one (and the text it is compared with must be read so too).
-export const terminalLines = (page, { wordWrapped = false } = {}) => page.evaluate((wordWrapped) => new Promise((resolve) => {
-  const terminal = window.consoleRecord.terminal;
-  terminal.write('', () => {
-    const buffer = terminal.buffer.active;
-    const lines = [];
-    for (let y = 0; y < buffer.length; y++) {
-      const row = buffer.getLine(y);
-      const text = row.translateToString(!wordWrapped);
-      if (row.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
-      else lines.push(text);
-    }
-    resolve(lines.map((line) => (wordWrapped ? line.replace(/\s+/g, ' ') : line).trimEnd()));
-  });
-}), wordWrapped);
+export async function terminalLines(page, { wordWrapped = false } = {}) {
+  const lines = [];
+  for (const { text, wrapped } of (await terminalRows(page)).rows) {
+    const row = wordWrapped ? text : text.trimEnd();
+    if (wrapped && lines.length > 0) lines[lines.length - 1] += row;
+    else lines.push(row);
+  }
+  return lines.map((line) => (wordWrapped ? line.replace(/\s+/g, ' ') : line).trimEnd());
+}

@@ -1,7 +1,9 @@
 // The phone: answers typed in the page's answer field as Android keyboards
 // deliver them, and a pause and the end of input from its buttons.
 import assert from 'node:assert/strict';
-import { given, openProgram, phone, screenLines, siteFileAddress, terminalLines, transcript, withBrowser } from './page-helpers.mjs';
+import {
+  given, openProgram, phone, screenLines, siteFileAddress, terminalLines, terminalRows, transcript, withBrowser,
+} from './page-helpers.mjs';
 import { assertSameText, nextWait, plain, recorded, shown, transcriptsOf } from './transcripts.mjs';
 
 export const cases = {};
@@ -323,21 +325,6 @@ function quickWaits() {
   const set = window.setTimeout;
   window.setTimeout = (callback, delay, ...rest) => set(callback, Math.min(delay ?? 0, 5), ...rest);
 }
-
-// The terminal's rows as drawn: each row's cells (blank ones as spaces), and
-// whether it continues the row before it (the terminal wrapped the line).
-const terminalRows = (page) => page.evaluate(() => new Promise((resolve) => {
-  const terminal = window.consoleRecord.terminal;
-  terminal.write('', () => {
-    const buffer = terminal.buffer.active;
-    const rows = [];
-    for (let y = 0; y < buffer.length; y++) {
-      const row = buffer.getLine(y);
-      rows.push({ text: row.translateToString(false), wrapped: row.isWrapped });
-    }
-    resolve({ rows, columns: terminal.cols });
-  });
-}));
 
 const letterOrDigit = /[\p{L}\p{N}]/u;
 
