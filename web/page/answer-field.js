@@ -13,7 +13,7 @@
 // which would close the phone's keyboard.
 import { element } from './dom.js';
 import { say } from './language.js';
-import { keepFocusOnTaps, oneTap, repeatInterval, setUsable, usable } from './taps.js';
+import { keepFocusOnTaps, oneTap, repeatInterval, setUsable, usable, when } from './taps.js';
 
 const lineBreak = /\r\n|\r|\n/;
 // Keys that type nothing by themselves, and Tab, which leaves the field.
@@ -36,9 +36,9 @@ export function answerField(actions) {
   // An empty line right after another line or the end of a pause is the
   // same Enter once more, not an answer.
   let lastEnter = -Infinity;
-  const submit = () => {
+  const submit = (event) => {
     const text = input.value;
-    const now = performance.now();
+    const now = when(event);
     if (text === '' && now - lastEnter < repeatInterval) return;
     lastEnter = now;
     input.value = '';
@@ -48,12 +48,12 @@ export function answerField(actions) {
   // The key that ended a pause is the pause's; a keyboard that sends its text
   // after a key code 229 sends it in an event of its own, before the key is
   // let go (however long a busy phone takes between the two). A key that
-  // never comes up is given a second.
+  // never comes up is given five seconds.
   let swallowUntil = 0;
   const endPause = (event) => {
     if (!actions.key()) return false;
-    swallowUntil = event.type === 'keydown' ? event.timeStamp + 1000 : 0;
-    lastEnter = performance.now();
+    swallowUntil = event.type === 'keydown' ? event.timeStamp + 5000 : 0;
+    lastEnter = when(event);
     return true;
   };
   input.addEventListener('keyup', () => {
@@ -68,7 +68,7 @@ export function answerField(actions) {
     }
     if (event.key === 'Enter') {
       event.preventDefault();
-      submit();
+      submit(event);
     }
   });
 
@@ -81,7 +81,7 @@ export function answerField(actions) {
     }
     if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
       event.preventDefault();
-      submit();
+      submit(event);
       return;
     }
     // A line break inside inserted text (a keyboard that types Enter as text,
@@ -107,9 +107,9 @@ export function answerField(actions) {
   // The Enter button: the focus goes back to the field, as after the other
   // buttons, so a phone keeps its keyboard open for the next answer; the
   // form is never sent, which would load the page anew.
-  const enterTap = oneTap(() => {
-    if (actions.key()) lastEnter = performance.now();
-    else submit();
+  const enterTap = oneTap((event) => {
+    if (actions.key()) lastEnter = when(event);
+    else submit(event);
   }, { fresh: () => input.value !== '' });
   enter.addEventListener('click', (event) => {
     event.preventDefault();
@@ -118,8 +118,8 @@ export function answerField(actions) {
   });
   form.addEventListener('submit', (event) => event.preventDefault());
   keepFocusOnTaps(form);
-  resume.addEventListener('click', oneTap(() => {
-    if (usable(resume) && actions.key()) lastEnter = performance.now();
+  resume.addEventListener('click', oneTap((event) => {
+    if (usable(resume) && actions.key()) lastEnter = when(event);
     input.focus();
   }));
   end.addEventListener('click', oneTap(() => {

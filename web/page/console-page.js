@@ -148,7 +148,7 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     else focus();
   }));
   if (phone) keepFocusOnTaps(box);
-  guardLinks(box);
+  guardLinks();
   // The sources follow the terminal's text size.
   const sizeSources = () => document.documentElement.style.setProperty('--reader-size', `${view.fontSize()}px`);
   const resize = (step) => {

@@ -166,9 +166,10 @@ cases['phone-end-of-input'] = () =>
 
 // A tap as a finger makes it, at the middle of `selector`; a double tap is
 // two at the same point, the second landing on whatever stands there by
-// then. Returns the milliseconds between the taps as the page saw
-// them (0 for one tap): on a busy machine they may come too far apart to be
-// a double tap.
+// then. Returns the milliseconds between the taps as the page saw them (0
+// for one tap), and whether the page was left: on a busy machine the taps
+// may come too far apart to be a double tap, and the second one is then a
+// tap of its own, which may well follow a link.
 async function tap(page, selector, times) {
   // Long after the taps that led here, and once the page has settled
   // (it scrolls to the prompt after each wait).
@@ -178,9 +179,13 @@ async function tap(page, selector, times) {
   const box = await target.boundingBox();
   const x = box.x + box.width / 2;
   const y = box.y + box.height / 2;
+  // The touches' times are sent out of the page as they come: a page the
+  // second tap left keeps none.
+  const seen = [];
+  await page.exposeFunction('touched', (at) => seen.push(at));
   await page.evaluate(() => {
-    window.tapTimes = [];
-    addEventListener('touchstart', (event) => window.tapTimes.push(event.timeStamp), { capture: true });
+    window.stillHere = true;
+    addEventListener('touchstart', (event) => window.touched(event.timeStamp), { capture: true });
   });
   // The touches are sent at once, without waiting for each to be answered:
   // on a busy machine a round trip alone can take longer than a double tap.
@@ -191,10 +196,13 @@ async function tap(page, selector, times) {
     touches.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }));
   }
   await Promise.all(touches);
-  await cdp.detach();
-  const seen = await page.evaluate(() => window.tapTimes);
-  assert.ok(seen, `the page was loaded anew by a tap on ${selector}`);
-  return seen.at(-1) - seen[0];
+  await cdp.detach().catch(() => {});
+  for (let waited = 0; seen.length < times; waited += 50) {
+    assert.ok(waited < 5000, `the page saw ${seen.length} of ${times} touches on ${selector}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  const left = !(await page.evaluate(() => window.stillHere).catch(() => false));
+  return { apart: seen.at(-1) - seen[0], left };
 }
 
 // The programs' instances held back while window.holdInstances is set, so
@@ -302,9 +310,10 @@ for (const phase of Object.keys(phases)) {
           const before = await page.evaluate(() => ({
             waits: window.consoleRecord.waits, fontSize: window.consoleRecord.terminal.options.fontSize,
           }));
-          const apart = await tap(page, selector, times);
+          const { apart, left } = await tap(page, selector, times);
           // Taps this far apart are two taps, not a double tap: tried again.
           if (apart < 350) {
+            assert.ok(!left, `the page was left by a double tap on ${name} at ${phase}`);
             outcomes.push(await after(page, before));
             times += 1;
           }
