@@ -88,6 +88,14 @@ cases['draw-link:none'] = () =>
     }
   });
 
+// A download's text, read as it streams from the browser (which may be
+// another process's, with no file of its own here).
+async function downloadedText(download) {
+  const chunks = [];
+  for await (const chunk of await download.createReadStream()) chunks.push(chunk);
+  return Buffer.concat(chunks).toString('utf8');
+}
+
 const withoutEmptyEnd = (lines) => {
   const kept = [...lines];
   while (kept.length > 0 && kept[kept.length - 1] === '') kept.pop();
@@ -138,7 +146,7 @@ cases['saved-dialogue'] = () =>
       const day = [scriptedClock.getFullYear(), scriptedClock.getMonth() + 1, scriptedClock.getDate()]
         .map((n) => String(n).padStart(2, '0')).join('-');
       assert.equal(download.suggestedFilename(), `${program}-${day}.txt`);
-      const saved = fs.readFileSync(await download.path(), 'utf8');
+      const saved = await downloadedText(download);
       assert.equal(saved, expected, `${program}: the saved dialogue`);
       await page.click('button.copy-run');
       await page.waitForFunction(() => document.querySelector('.keep .keep-status').textContent !== '');

@@ -22,8 +22,22 @@ export function launchBrowser(options = {}) {
 
 // A context of its own profile folder, as a person's browser is (service
 // workers and storage kept for the context's life); close() also removes
-// the folder.
+// the folder. Where a shared browser is running (see browser-server.mjs and
+// SHARED_BROWSER_FILE), a fresh context of that browser instead, which
+// shares nothing with the others either, and saves starting a browser.
 export async function launchContext(options = {}) {
+  const shared = sharedEndpoint();
+  if (shared) {
+    const browser = await chromium.connect(shared);
+    const context = await browser.newContext(options);
+    return {
+      context,
+      async close() {
+        await context.close();
+        await browser.close();
+      },
+    };
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-chromium-'));
   const context = await chromium.launchPersistentContext(profile, { executablePath, args: flags, ...options });
   return {
@@ -33,4 +47,17 @@ export async function launchContext(options = {}) {
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// The address of the shared browser: the file named by SHARED_BROWSER_FILE
+// holds it while that browser runs.
+export const sharedBrowserVariable = 'SHARED_BROWSER_FILE';
+function sharedEndpoint() {
+  const file = process.env[sharedBrowserVariable];
+  if (!file) return null;
+  try {
+    return fs.readFileSync(file, 'utf8').trim() || null;
+  } catch {
+    return null;
+  }
 }
