@@ -73,6 +73,49 @@ ln -s "$first/run" "$work/home/bin/sets"
 start "$work/elsewhere" symlink "$work/home/bin/sets"
 check symlink
 
+# The copy and the move try where ./run builds and what it hands make, which
+# do not depend on how much there is to build: the first uses built every
+# program already. Their checkouts keep only the transcript's program (its
+# entry of programs.json, and no other program's folder), so each builds in a
+# fraction of the time, still from a build folder of the old place.
+keep_one_program() {  # CHECKOUT
+    cmake -DCHECKOUT="$1" -DNAME=headcount -P "$work/keep-one-program.cmake"
+}
+cat >"$work/keep-one-program.cmake" <<'KEEP'
+file(READ ${CHECKOUT}/programs.json list)
+string(JSON count LENGTH "${list}")
+math(EXPR last "${count} - 1")
+set(kept "")
+set(others "")
+foreach(i RANGE ${last})
+  string(JSON name GET "${list}" ${i} name)
+  string(JSON sources GET "${list}" ${i} sources)
+  string(JSON last_source LENGTH "${sources}")
+  math(EXPR last_source "${last_source} - 1")
+  foreach(j RANGE ${last_source})
+    string(JSON source GET "${sources}" ${j})
+    get_filename_component(folder ${source} DIRECTORY)
+    if(name STREQUAL NAME)
+      list(APPEND kept ${folder})
+    else()
+      list(APPEND others ${folder})
+    endif()
+  endforeach()
+  if(name STREQUAL NAME)
+    string(JSON entry GET "${list}" ${i})
+  endif()
+endforeach()
+if(NOT entry)
+  message(FATAL_ERROR "programs.json lists no ${NAME}")
+endif()
+file(WRITE ${CHECKOUT}/programs.json "[${entry}]\n")
+list(REMOVE_DUPLICATES others)
+list(REMOVE_ITEM others ${kept})
+foreach(folder ${others})
+  file(REMOVE_RECURSE ${CHECKOUT}/${folder})
+endforeach()
+KEEP
+
 echo "== a copied checkout, built with make"
 # A PATH like this one, without ninja, and with a make that notes its
 # arguments before it does the work.
@@ -94,6 +137,8 @@ ln -s make "$tools/gmake"
 copy="$work/copy/sets"
 mkdir -p "$work/copy"
 cp -a "$first" "$copy"
+keep_one_program "$copy"
+started=$SECONDS
 start "$copy" copied ./run env PATH="$tools"
 check copied
 [ "$(cache_home "$copy")" = "$copy" ] ||
@@ -103,15 +148,19 @@ jobs="$(nproc)"
 # would start every compile at once.
 grep -Eq -- "(^| )-j ?$jobs( |$)" "$work/make-calls" 2>/dev/null ||
     fail "make was not given -j $jobs: $(grep -- -j "$work/make-calls" 2>/dev/null | head -1)"
+echo "   $((SECONDS - started)) s"
 
 echo "== a moved checkout"
 moved="$work/moved/sets"
 mkdir -p "$work/moved"
 mv "$first" "$moved"
+keep_one_program "$moved"
+started=$SECONDS
 start "$moved" moved ./run
 check moved
 [ "$(cache_home "$moved")" = "$moved" ] ||
     fail "the moved checkout's build still belongs to $(cache_home "$moved")"
+echo "   $((SECONDS - started)) s"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failures" >&2

@@ -192,8 +192,8 @@ const checks = {
 // whole as it stands. Each marker gets a sign of its own after it, which the
 // marker reader passes through as any other character.
 const waitSign = '\u0001';
-function shownWithWaits(output) {
-  const marked = shown(output.replace(/\[\[(wait \d+|pause)\]\]/g, `$&${waitSign}`));
+const withWaitSigns = (output) => output.replace(/\[\[(wait \d+|pause)\]\]/g, `$&${waitSign}`);
+function waitsIn(marked) {
   const text = plain(marked);
   const waits = [];
   let clean = '';
@@ -203,6 +203,20 @@ function shownWithWaits(output) {
   }
   waits.pop();
   return { text: clean, waits };
+}
+
+// What the page shows of each output, from one run of the marker reader for
+// them all: starting it costs far more than reading (a Node.js start and a
+// module's compile, a third of a second of a processor each), and it replaces
+// every marker on its own, carrying nothing from one to the next (but a code
+// page, which the page's reading leaves alone), so outputs joined by a sign
+// of their own come back joined by it.
+const endSign = '\u0002';
+function shownOfEach(outputs) {
+  for (const output of outputs) assert.ok(!output.includes(endSign), 'an output holds the sign of its end');
+  const parts = shown(outputs.join(endSign)).split(endSign);
+  assert.equal(parts.length, outputs.length, 'the outputs read apart');
+  return parts;
 }
 
 // Facts `part` from a shorter output go on as `whole`: every field of
@@ -242,9 +256,13 @@ const fixtures = {
 function checkProgram(program) {
   const reader = readerOf(program);
   fixtures[program]?.(reader);
-  for (const t of transcriptsOf(given.transcripts, program)) {
-    const { text, waits } = shownWithWaits(t.output);
-    assert.equal(text, plain(shown(t.output)), `${t.name}: the signs of the waits change nothing else`);
+  const transcripts = transcriptsOf(given.transcripts, program);
+  for (const t of transcripts) assert.ok(!t.output.includes(waitSign), `${t.name} holds the sign of a wait`);
+  const marked = shownOfEach(transcripts.map((t) => withWaitSigns(t.output)));
+  const unmarked = shownOfEach(transcripts.map((t) => t.output));
+  transcripts.forEach((t, i) => {
+    const { text, waits } = waitsIn(marked[i]);
+    assert.equal(text, plain(unmarked[i]), `${t.name}: the signs of the waits change nothing else`);
     const read = (upTo, whole) => reader.read(text.slice(0, upTo), { whole, typed: t.input });
     const facts = read(text.length, true);
     try {
@@ -258,7 +276,7 @@ function checkProgram(program) {
       error.message = `${program}/${t.name}: ${error.message}`;
       throw error;
     }
-  }
+  });
 }
 
 await runFromCommandLine({}, (programs) => [Object.fromEntries(programs.map((p) => [p, () => checkProgram(p)]))]);
