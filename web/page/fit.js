@@ -11,16 +11,21 @@ export const defaultColumns = 80;
 const maxRows = 30;
 const minRows = 3;
 
+// `listener(matches)` whenever `query` starts or stops matching; returns
+// what stops the watch.
+function watch(query, listener) {
+  const changed = () => listener(query.matches);
+  query.addEventListener('change', changed);
+  return () => query.removeEventListener('change', changed);
+}
+
 const narrowScreen = window.matchMedia('(max-width: 700px)');
 
 export function isNarrow() {
   return narrowScreen.matches;
 }
 
-export function onNarrowChange(listener) {
-  narrowScreen.addEventListener('change', listener);
-  return () => narrowScreen.removeEventListener('change', listener);
-}
+export const onNarrowChange = (listener) => watch(narrowScreen, listener);
 
 // A screen with room for the picture beside the terminal, and the sources
 // beside both.
@@ -28,11 +33,7 @@ const wideScreen = window.matchMedia('(min-width: 1600px)');
 
 export const isWide = () => wideScreen.matches;
 
-export function onWideChange(listener) {
-  const changed = () => listener(wideScreen.matches);
-  wideScreen.addEventListener('change', changed);
-  return () => wideScreen.removeEventListener('change', changed);
-}
+export const onWideChange = (listener) => watch(wideScreen, listener);
 
 export function storedFontSize() {
   let stored = NaN;
