@@ -131,6 +131,9 @@ cases['picture:phone'] = () =>
       await page.waitForFunction((n) => window.consoleRecord?.program === n, program);
       if (answers) {
         await nextWait(page, 0);
+        // The page gives the field the focus a frame after the first wait;
+        // text typed before then would reach no field.
+        await page.focus('#answer');
         await page.keyboard.insertText(answers);
       }
       await page.waitForFunction(() => document.querySelector('details.picture:not([hidden]) .picture-drawing'), null, { timeout: 30000 });
