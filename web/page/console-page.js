@@ -31,8 +31,9 @@ function button(key, attributes = {}) {
 // Opens `program` in `container`; returns { close } for when the page moves on.
 // `settled` is called once, when the program first waits, ends or cannot be
 // loaded: what the page does next (the sources) then never delays the first
-// prompt.
-export function openConsole(program, container, { settled = () => {} } = {}) {
+// prompt. `early`: the first run, started before the terminal came
+// (early-run.js), which this terminal takes over.
+export function openConsole(program, container, { settled = () => {}, early = null } = {}) {
   const name = program.name;
   const phone = touchScreen();
   // The console window's title, which the page's heading already says until
@@ -82,7 +83,11 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
     fault,
     ...log.nodes,
   );
+  // The early run's preview stays over the terminal until the terminal has
+  // drawn what the preview showed; the keys it had go to the terminal.
+  const previewFocused = early && document.activeElement === early.preview;
   container.replaceChildren(box);
+  if (early) row.append(early.preview);
   view.open();
   const labelInput = () => view.terminal.textarea.setAttribute('aria-label', text('terminalInput'));
   labelInput();
@@ -223,7 +228,8 @@ export function openConsole(program, container, { settled = () => {} } = {}) {
 
   view.unfill();
   sizeSources();
-  run.start();
+  run.start(early);
+  if (previewFocused) focus();
 
   return {
     close() {

@@ -11,12 +11,13 @@ import { showSources } from './sources.js';
 // The record the tests read stands from the start, on the list too.
 import './record.js';
 import { listAddress, siteFile } from './files.js';
-import { loadScript, takeEarly } from './script.js';
+import { loadScript } from './script.js';
 import './offline.js';
 import { unknownProgramNotice } from './unknown-program.js';
 import './marks.css';
 import './print.css';
 import { chosenAddress } from './address.js';
+import { startEarly } from './early-run.js';
 
 // Filled in when the site is built: [{ name, description: { en, bg } }], as
 // the text of its JSON (a list put in as a value would be bundled as a module
@@ -35,15 +36,17 @@ const view = document.getElementById('program');
 
 let current = null; // { program, console (once loaded) }
 
-// Runs the terminal's library: the head's early start of it, else fetched now.
+// Runs the terminal's library (which the head of a program's page may have
+// fetched already).
 function terminalLibrary() {
   if (!terminalScript) return Promise.resolve();
-  return takeEarly('earlyTerminal') ?? loadScript(siteFile(terminalScript));
+  return loadScript(siteFile(terminalScript));
 }
 
 function closeProgram() {
   if (!current) return;
   current.closed = true;
+  current.early?.close();
   current.console?.close();
   current = null;
   view.replaceChildren();
@@ -83,11 +86,19 @@ function showProgram(program) {
   const fetchSources = () => requestAnimationFrame(() => setTimeout(() => {
     if (!opened.closed) showSources(program, sources);
   }));
-  terminalLibrary().then(() => import('./console-page.js')).then(
+  // Where the terminal's library comes on its own, the program does not wait
+  // for it: it starts at once, shown in a preview the terminal then takes over.
+  const early = terminalScript ? startEarly(program.name, place) : null;
+  opened.early = early;
+  if (early) root.dataset.loaded = '';
+  // The terminal's library takes a slow phone's processor for a while: it
+  // runs once the program's first prompt is drawn.
+  (early ? early.shown : Promise.resolve()).then(terminalLibrary).then(() => import('./console-page.js')).then(
     ({ openConsole }) => {
       if (opened.closed) return;
       root.dataset.loaded = '';
-      opened.console = openConsole(program, place, { settled: fetchSources });
+      opened.early = null;
+      opened.console = openConsole(program, place, { settled: fetchSources, early });
       placeSources();
     },
     () => {
@@ -95,6 +106,7 @@ function showProgram(program) {
       // it again.
       if (opened.closed) return;
       root.dataset.loaded = '';
+      early?.close();
       const retry = element('button', { type: 'button' }, say('tryAgain'));
       retry.addEventListener('click', () => location.reload());
       place.replaceChildren(element('div', { class: 'fault', role: 'alert' },

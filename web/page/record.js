@@ -1,6 +1,8 @@
 // What the running program wrote, and where it stands, for whoever watches the
 // page: the browser tests read it as window.consoleRecord. The run controller
-// (run.js) is its one writer. It is bounded: the newest output is kept, up to
+// (run.js) is its one writer, from the moment the page's terminal stands: a
+// run started before it (early-run.js) is written in when the terminal takes
+// it over, and until then only its `preview` stands here. It is bounded: the newest output is kept, up to
 // `limit` bytes (a megabyte), so a long session costs no more.
 // `waits` counts every time the program starts waiting for the user, so a
 // watcher can tell a new wait from an old one.
@@ -20,6 +22,9 @@ const record = {
   firstWaitAt: null,
   endedAt: null,
   terminal: null,
+  // Before the terminal stands, the run's plain preview: { element, text(),
+  // firstWaitAt } (early-run.js); null once the terminal has taken over.
+  preview: null,
   // The running instance, held weakly: the record never keeps a program alive.
   instance: null,
   text() {
@@ -82,4 +87,8 @@ export function setState(state) {
   if (waiting && record.firstWaitAt === null) record.firstWaitAt = performance.now();
   record.state = state;
   if (waiting) record.waits += 1;
+}
+
+export function showPreview(preview) {
+  record.preview = preview;
 }

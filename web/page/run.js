@@ -14,7 +14,7 @@ import { say, text } from './language.js';
 import {
   beginRun, instanceAsked, instanceStarted, setState, setStatus, showTerminal, wrote,
 } from './record.js';
-import { loadProgram, startProgram } from './runner.js';
+import { launchProgram } from './runner.js';
 import { Session } from './session.js';
 import { chosenAddress } from './address.js';
 import { setWaitingPlace } from './waiting-place.js';
@@ -83,7 +83,9 @@ export function runController(name, {
     instance = null;
   };
 
-  const start = () => {
+  // `early`: the first run, started before the terminal stood
+  // (early-run.js), which this run takes over.
+  const start = (early = null) => {
     stop();
     endKeys?.dispose();
     endKeys = null;
@@ -102,61 +104,58 @@ export function runController(name, {
     enter('loading');
     beginRun(name);
 
-    const current = new Session(terminal, name, effects, {
-      draw: fixedSecond,
-      on: {
-        state: (state) => {
-          if (state === 'ended') setStatus(current.status);
-          setState(state);
-          field?.pausing(state === 'pause');
-          if (state === 'reading' || state === 'pause') {
-            log.flush();
-            waiting();
-          }
-          if (state !== 'running') timedWait?.done();
-        },
-        wrote: (bytes) => {
-          wrote(bytes);
-          log.write(bytes);
-          picture?.wrote(bytes);
-          dialogue.wrote(bytes);
-        },
-        typed: (bytes) => {
-          log.write(bytes);
-          picture?.typed(bytes);
-          dialogue.typed(bytes);
-        },
-        waitingAt: (file, line) => setWaitingPlace({ file, line }),
-        // The first reading of the clock is the draw (a program seeds from
-        // it); with a draw in the address, that draw.
-        clock: (second) => draw.offer(fixedSecond ?? second),
-        wait: () => {
-          settle();
-          picture?.rest();
-        },
-        sleep: () => timedWait?.waiting(),
-        end: ended,
+    let current = null;
+    const on = {
+      state: (state) => {
+        if (state === 'ended') setStatus(current.status);
+        setState(state);
+        field?.pausing(state === 'pause');
+        if (state === 'reading' || state === 'pause') {
+          log.flush();
+          waiting();
+        }
+        if (state !== 'running') timedWait?.done();
       },
-    });
-    session = current;
-    const gone = () => session !== current || current.ended;
-    loadProgram(name).then(
-      // The program starts in a task of its own: after the terminal's start,
-      // the page answers before the program's does.
-      (loaded) => setTimeout(() => {
-        if (gone()) return;
-        instanceAsked();
-        instance = startProgram(loaded, current, {
-          started: (m) => {
-            instanceStarted(m);
-            enter('running');
-          },
-        });
-      }),
-      () => {
-        if (!gone()) failed();
+      wrote: (bytes) => {
+        wrote(bytes);
+        log.write(bytes);
+        picture?.wrote(bytes);
+        dialogue.wrote(bytes);
       },
-    );
+      typed: (bytes) => {
+        log.write(bytes);
+        picture?.typed(bytes);
+        dialogue.typed(bytes);
+      },
+      waitingAt: (file, line) => setWaitingPlace({ file, line }),
+      // The first reading of the clock is the draw (a program seeds from
+      // it); with a draw in the address, that draw.
+      clock: (second) => draw.offer(fixedSecond ?? second),
+      wait: () => {
+        settle();
+        picture?.rest();
+      },
+      sleep: () => timedWait?.waiting(),
+      end: ended,
+    };
+    const launch = {
+      asked: instanceAsked,
+      launched: (handle) => {
+        instance = handle;
+      },
+      started: (m) => {
+        instanceStarted(m);
+        enter('running');
+      },
+      failed,
+    };
+    if (early) {
+      session = current = early.session;
+      early.handOver({ terminal, effects, on, ...launch });
+    } else {
+      session = current = new Session(terminal, name, effects, { draw: fixedSecond, on });
+      launchProgram(name, session, launch);
+    }
   };
 
   return {
