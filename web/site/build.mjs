@@ -149,8 +149,8 @@ const bundled = await build({
 });
 
 // The files a program's page needs for its terminal: the chunk that the page
-// imports for it, and what that chunk imports in turn. The head fetches them
-// early on a program's page.
+// imports for it (first), and what that chunk imports in turn. The head
+// fetches them early on a program's page.
 function terminalFiles() {
   if (!split) return [];
   const outputs = bundled.metafile.outputs;
