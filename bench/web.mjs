@@ -137,11 +137,20 @@ async function oneLoad(browser, address, rate, network = null) {
 // In the page, or a minimal page (whose record has the same shape): the
 // prompt is on screen once the terminal's buffer holds the last line the
 // program wrote, after the frame that draws it; in the minimal page without
-// a terminal, once its <pre> holds anything.
+// a terminal, once its <pre> holds anything. A page whose program started
+// before its terminal came shows the prompt first in the terminal's plain
+// preview: it is on screen once the program waits and the preview holds
+// what it wrote (the preview writes it into the page at once), after the
+// frame that draws it. That is the prompt as its reader sees it; `where`
+// says which of the two showed it.
 function promptDrawn() {
-  const r = window.consoleRecord ?? window.minimal;
+  const preview = window.consoleRecord?.preview;
+  const early = preview?.firstWaitAt != null && preview.text().trim() !== '';
+  const r = early ? preview : window.consoleRecord ?? window.minimal;
   if (r?.firstWaitAt == null) return false;
-  if (r.terminal) {
+  if (early) {
+    // Shown as soon as written: the frame after the first wait draws it.
+  } else if (r.terminal) {
     // Compared without white space: the terminal shows a tab as spaces.
     const squeeze = (text) => text.replace(/\s+/g, '');
     const last = squeeze(r.text().split('\n').pop());
@@ -158,7 +167,8 @@ function promptDrawn() {
   const timeline = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
     .map((e) => ({ name: e.name.replace(location.origin, ''), start: e.startTime, end: e.responseEnd, bytes: e.transferSize }));
   const moments = { asked: r.loadedAt, started: r.startedAt, waited: r.firstWaitAt };
-  return { shown: performance.now(), load: r.firstWaitAt - r.loadedAt, main: r.firstWaitAt - r.startedAt, text: r.text(), received, timeline, moments };
+  const where = early ? 'preview' : r.terminal ? 'terminal' : 'pre';
+  return { shown: performance.now(), load: r.firstWaitAt - r.loadedAt, main: r.firstWaitAt - r.startedAt, text: r.text(), received, timeline, moments, where };
 }
 
 // A cheap phone on a slow mobile network (Lighthouse's mobile profile).
@@ -185,7 +195,7 @@ async function phoneTimes() {
       console.log(`${e.start.toFixed(0).padStart(6)} ${e.end.toFixed(0).padStart(6)} ${kb(e.bytes).padStart(7)} KB  ${e.name}`);
     }
     const m = one.moments;
-    console.log(`module asked ${m.asked?.toFixed(0)}, main started ${m.started?.toFixed(0)}, first wait ${m.waited?.toFixed(0)}, prompt drawn ${one.shown.toFixed(0)}`);
+    console.log(`module asked ${m.asked?.toFixed(0)}, main started ${m.started?.toFixed(0)}, first wait ${m.waited?.toFixed(0)}, prompt drawn ${one.shown.toFixed(0)} (in the ${one.where})`);
   } finally {
     await browser.close();
     server.close();
