@@ -13,7 +13,7 @@ import { launchProgram } from './runner.js';
 import { terminalPreview } from './preview.js';
 import { chosenAddress } from './address.js';
 import { text } from './language.js';
-import { showPreview } from './record.js';
+import { showPreview, writtenAsAt } from './record.js';
 
 // What the keys typed into the preview send, as a terminal would send them.
 function keyData(event) {
@@ -31,12 +31,12 @@ export function startEarly(name, place) {
   place.replaceChildren(preview.element);
   // The page's side of the run once it stands: { terminal, effects, on,
   // asked, launched, started, failed } (see run.js). Until then, what the
-  // run does is kept, in order, as [where, what, arguments].
+  // run does is kept, in order, as [where, what, arguments, when].
   let page = null;
   const kept = [];
   const send = (where, what, ...args) => {
     if (page) (where ? page[where] : page)[what]?.(...args);
-    else kept.push([where, what, args]);
+    else kept.push([where, what, args, performance.now()]);
   };
 
   const typing = new Set();
@@ -137,7 +137,7 @@ export function startEarly(name, place) {
     handOver(target) {
       page = target;
       showPreview(null);
-      for (const [where, what, args] of kept) send(where, what, ...args);
+      for (const [where, what, args, time] of kept) writtenAsAt(time, () => send(where, what, ...args));
       kept.length = 0;
       target.terminal.onData(type);
       // The preview goes once the terminal has drawn what it was given.

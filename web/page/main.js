@@ -92,8 +92,18 @@ function showProgram(program) {
   opened.early = early;
   if (early) root.dataset.loaded = '';
   // The terminal's library takes a slow phone's processor for a while: it
-  // runs once the program's first prompt is drawn.
-  (early ? early.shown : Promise.resolve()).then(terminalLibrary).then(() => import('./console-page.js')).then(
+  // runs once the program's first prompt is drawn. A module slow to come (a
+  // network in trouble) holds back the page's controls no longer than
+  // `patience`: Stop, and a failed download's Try again.
+  let patience = null;
+  const impatient = new Promise((resolve) => {
+    if (early) patience = setTimeout(resolve, 2500);
+  });
+  const terminalWanted = () => {
+    clearTimeout(patience);
+    return terminalLibrary();
+  };
+  (early ? Promise.race([early.shown, impatient]) : Promise.resolve()).then(terminalWanted).then(() => import('./console-page.js')).then(
     ({ openConsole }) => {
       if (opened.closed) return;
       root.dataset.loaded = '';

@@ -40,6 +40,19 @@ const record = {
 
 window.consoleRecord = record;
 
+// A run started before the terminal stood is written in when the terminal
+// takes it over, each thing it did with the moment it happened.
+let then = null;
+const now = () => then ?? performance.now();
+export function writtenAsAt(time, write) {
+  then = time;
+  try {
+    write();
+  } finally {
+    then = null;
+  }
+}
+
 export function beginRun(program) {
   Object.assign(record, {
     program,
@@ -72,19 +85,19 @@ export function showTerminal(terminal) {
 
 // The program's module is asked for an instance.
 export function instanceAsked() {
-  record.loadedAt = performance.now();
+  record.loadedAt = now();
 }
 
 // The instance stands and its main is about to start.
 export function instanceStarted(instance) {
   record.instance = new WeakRef(instance);
-  record.startedAt = performance.now();
+  record.startedAt = now();
 }
 
 export function setState(state) {
-  if (state === 'ended' || state === 'stopped') record.endedAt = performance.now();
+  if (state === 'ended' || state === 'stopped') record.endedAt = now();
   const waiting = state === 'reading' || state === 'pause';
-  if (waiting && record.firstWaitAt === null) record.firstWaitAt = performance.now();
+  if (waiting && record.firstWaitAt === null) record.firstWaitAt = now();
   record.state = state;
   if (waiting) record.waits += 1;
 }
