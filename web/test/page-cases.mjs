@@ -152,7 +152,7 @@ cases['prompt-before-the-terminal'] = () =>
       terminal: window.consoleRecord.terminal !== null,
     }));
     const squeeze = (text) => text.replace(/\s+/g, ' ').trim();
-    await page.waitForFunction(() => window.consoleRecord.preview?.firstWaitAt != null, null, { timeout: 15000 });
+    await page.waitForFunction(() => window.consoleRecord?.preview?.firstWaitAt != null, null, { timeout: 15000 });
     const first = await early();
     assert.ok(first.written !== '' && expected.startsWith(first.written), `the first prompt written: ${JSON.stringify(first.written)}`);
     assert.equal(squeeze(first.shown), squeeze(first.written), 'the preview shows it');
