@@ -27,7 +27,10 @@ function keyData(event) {
 // Starts program `name` with its preview in `place`. Returns the run, for
 // the run controller's `start(early)`, and close() for a page left first.
 export function startEarly(name, place) {
-  const preview = terminalPreview({ label: text('terminalInput') });
+  // A touch screen types into the answer field, which comes with the
+  // terminal: the preview takes no keys there.
+  const touch = window.matchMedia('(pointer: coarse)').matches;
+  const preview = terminalPreview({ label: text('terminalInput'), touch });
   place.replaceChildren(preview.element);
   // The page's side of the run once it stands: { terminal, effects, on,
   // asked, launched, started, failed } (see run.js). Until then, what the
@@ -101,7 +104,7 @@ export function startEarly(name, place) {
       if (!page && waiting && shown.firstWaitAt === null) {
         shown.firstWaitAt = performance.now();
         // Keys go to the preview, unless the reader has gone elsewhere.
-        if (document.activeElement === document.body) preview.element.focus({ preventScroll: true });
+        if (!touch && document.activeElement === document.body) preview.element.focus({ preventScroll: true });
       }
       if (event === 'wait' || event === 'end') showed();
       send('on', event, ...args);

@@ -13,15 +13,16 @@ import { consolePalette } from './palette.js';
 const sequence = /^\x1b(?:\[([0-9;?]*)([A-Za-z])|\][^\x07]*\x07)/;
 const unfinished = /^\x1b(?:\[[0-9;?]*|\][^\x07]*)?$/;
 
-// `label`: what a screen reader names the box by (the keys typed go there).
-export function terminalPreview({ label }) {
+// `label`: what a screen reader names the box by (the keys typed go there);
+// `touch`: a touch screen, whose answer field will stand under the terminal.
+export function terminalPreview({ label, touch }) {
   const fontSize = fit.storedFontSize();
   const screen = element('pre', { class: 'terminal-preview-text' });
   const box = element('div', {
     class: 'terminal-box terminal-preview', tabindex: '0', role: 'textbox', 'aria-multiline': 'true',
     'aria-label': label,
   }, screen);
-  const rows = fit.rowsFor(fit.viewportHeight(), fontSize, fit.estimatedAround(false));
+  const rows = fit.rowsFor(fit.viewportHeight(), fontSize, fit.estimatedAround(touch));
   Object.assign(screen.style, {
     fontFamily: fit.fontFamily, fontSize: `${fontSize}px`, height: `${(rows * fontSize * 1.17).toFixed(1)}px`,
   });
@@ -98,9 +99,10 @@ export function terminalPreview({ label }) {
       box.style.background = consolePalette[background];
       screen.style.color = consolePalette[foreground];
     },
-    // "mode": as wide as the columns asked for (the box scrolls sideways).
+    // "mode": as wide as the columns asked for (the box scrolls sideways);
+    // a narrow screen keeps its width, and the lines wrap.
     columns(count) {
-      screen.style.minWidth = `${count}ch`;
+      if (!fit.isNarrow()) screen.style.minWidth = `${count}ch`;
     },
   };
 }
