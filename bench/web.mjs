@@ -130,6 +130,11 @@ async function oneLoad(browser, address, rate, network = null) {
   }
   await page.goto(address, { waitUntil: 'commit' });
   const result = await page.waitForFunction(promptDrawn, null, { polling: 'raf', timeout: 60000 }).then((h) => h.jsonValue());
+  // A prompt shown in the preview: when the terminal took the run over.
+  if (result.where === 'preview') {
+    result.terminalAt = await page.waitForFunction(() => window.consoleRecord.terminal && !window.consoleRecord.preview
+      && performance.now(), null, { polling: 'raf', timeout: 60000 }).then((h) => h.jsonValue());
+  }
   await context.close();
   return result;
 }
@@ -195,7 +200,7 @@ async function phoneTimes() {
       console.log(`${e.start.toFixed(0).padStart(6)} ${e.end.toFixed(0).padStart(6)} ${kb(e.bytes).padStart(7)} KB  ${e.name}`);
     }
     const m = one.moments;
-    console.log(`module asked ${m.asked?.toFixed(0)}, main started ${m.started?.toFixed(0)}, first wait ${m.waited?.toFixed(0)}, prompt drawn ${one.shown.toFixed(0)} (in the ${one.where})`);
+    console.log(`module asked ${m.asked?.toFixed(0)}, main started ${m.started?.toFixed(0)}, first wait ${m.waited?.toFixed(0)}, prompt drawn ${one.shown.toFixed(0)} (in the ${one.where})${one.terminalAt ? `, the terminal took over ${one.terminalAt.toFixed(0)}` : ''}`);
   } finally {
     await browser.close();
     server.close();
