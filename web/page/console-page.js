@@ -52,11 +52,12 @@ export function openConsole(program, container, { settled = () => {}, early = nu
   const back = element('a', { href: listAddress(), class: 'back' }, say('backToList'));
   const fault = element('div', { class: 'fault', role: 'alert' });
   const log = outputLog();
-  const field = phone ? answerField({
+  const fieldActions = {
     line: (answer) => run.enterLine(answer),
     end: (answer) => run.endLine(answer),
     key: () => run.pressKey(),
-  }) : null;
+  };
+  const field = phone ? early?.field(fieldActions) ?? answerField(fieldActions) : null;
   const note = tableNote();
   const view = terminalView({ typeInstead: field?.input, tooWide: () => note.show(view.terminal.cols), redrawing: note.hide });
   const controls = element('p', { class: 'controls' }, stop, ' ', again, ' ', smaller, ' ', larger, ' ', whole, ' ', back);
@@ -85,7 +86,7 @@ export function openConsole(program, container, { settled = () => {}, early = nu
   );
   // The early run's preview stays over the terminal until the terminal has
   // drawn what the preview showed; the keys it had go to the terminal.
-  const previewFocused = early && document.activeElement === early.preview;
+  const previewFocused = early && [early.preview, field?.input].includes(document.activeElement);
   container.replaceChildren(box);
   if (early) row.append(early.preview);
   view.open();

@@ -14,6 +14,7 @@ import { terminalPreview } from './preview.js';
 import { chosenAddress } from './address.js';
 import { text } from './language.js';
 import { showPreview, writtenAsAt } from './record.js';
+import { answerField } from './answer-field.js';
 
 // What the keys typed into the preview send, as a terminal would send them.
 function keyData(event) {
@@ -31,7 +32,19 @@ export function startEarly(name, place) {
   // terminal: the preview takes no keys there.
   const touch = window.matchMedia('(pointer: coarse)').matches;
   const preview = terminalPreview({ label: text('terminalInput'), touch });
-  place.replaceChildren(preview.element);
+  // A touch screen's answer field, under the preview from the start: the
+  // terminal's page takes it over as it stands, with what is typed in it.
+  let fieldActions = {
+    line: (answer) => session.enterLine(answer),
+    end: (answer) => session.endLine(answer),
+    key: () => session.pressKey(),
+  };
+  const field = touch ? answerField({
+    line: (answer) => fieldActions.line(answer),
+    end: (answer) => fieldActions.end(answer),
+    key: () => fieldActions.key(),
+  }) : null;
+  place.replaceChildren(preview.element, ...(field ? [field.form] : []));
   // The page's side of the run once it stands: { terminal, effects, on,
   // asked, launched, started, failed } (see run.js). Until then, what the
   // run does is kept, in order, as [where, what, arguments, when].
@@ -101,6 +114,7 @@ export function startEarly(name, place) {
       if (!page && event === 'wrote') written += decoder.decode(args[0], { stream: true });
       const waiting = event === 'state' && (args[0] === 'reading' || args[0] === 'pause');
       if (!page && waiting) shown.waits += 1;
+      if (!page && event === 'state') field?.pausing(args[0] === 'pause');
       if (!page && waiting && shown.firstWaitAt === null) {
         shown.firstWaitAt = performance.now();
         // Keys go to the preview, unless the reader has gone elsewhere.
@@ -136,6 +150,11 @@ export function startEarly(name, place) {
     session,
     preview: preview.element,
     shown: shownPromise,
+    // The answer field, if any, its answers going to `actions` from now on.
+    field(actions) {
+      if (field) fieldActions = actions;
+      return field;
+    },
     // The terminal stands: `target` takes over (see run.js's start()).
     handOver(target) {
       page = target;
