@@ -128,73 +128,91 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
 }
 
 // The program does not wait for the terminal's library: with it held back,
-// the first prompt already stands where the terminal will, and keys typed
-// there are the program's. An answer given before the terminal comes, a line
-// half typed when it comes and the answers after it reach the program once
-// each, and the terminal then shows the whole dialogue, each answer once
-// after its prompt.
-cases['prompt-before-the-terminal'] = () =>
-  withBrowser(async (context, url) => {
-    let release;
-    const library = new Promise((resolve) => {
-      release = resolve;
-    });
-    await context.route(siteFileAddress('xterm.js'), (route) => library.then(() => route.continue()));
-    const t = transcript('anyof', 'two-passes'); // 12, y, 5, n
-    const expected = shown(t.output);
-    const page = await context.newPage();
-    // Not until its load: the terminal's library would hold that back.
-    await page.goto(url + '#anyof', { waitUntil: 'commit' });
-    const early = () => page.evaluate(() => ({
-      written: window.consoleRecord.preview?.text() ?? '',
-      shown: document.querySelector('.terminal-preview')?.innerText ?? '',
-      focused: document.activeElement?.classList.contains('terminal-preview'),
-      terminal: window.consoleRecord.terminal !== null,
-    }));
-    const squeeze = (text) => text.replace(/\s+/g, ' ').trim();
-    await page.waitForFunction(() => window.consoleRecord?.preview?.firstWaitAt != null, null, { timeout: 15000 });
-    const first = await early();
-    assert.ok(first.written !== '' && expected.startsWith(first.written), `the first prompt written: ${JSON.stringify(first.written)}`);
-    assert.equal(squeeze(first.shown), squeeze(first.written), 'the preview shows it');
-    assert.ok(first.focused && !first.terminal, 'the preview, not a terminal, takes the keys');
-    assert.ok(await page.isVisible('.terminal-preview'));
+// the first prompt already stands where the terminal will, and answers can
+// be given at once (keys typed into the preview, or on a phone the answer
+// field under it). An answer given before the terminal comes, a line half
+// typed when it comes and the answers after it reach the program once each,
+// and the terminal then shows the whole dialogue, each answer once after its
+// prompt; on a phone the field keeps the focus through the hand-over.
+for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
+  const onPhone = device === 'phone';
+  cases[`prompt-before-the-terminal:${device}`] = () =>
+    withBrowser(async (context, url) => {
+      let release;
+      const library = new Promise((resolve) => {
+        release = resolve;
+      });
+      await context.route(siteFileAddress('xterm.js'), (route) => library.then(() => route.continue()));
+      const t = transcript('anyof', 'two-passes'); // 12, y, 5, n
+      const expected = shown(t.output);
+      const page = await context.newPage();
+      // Not until its load: the terminal's library would hold that back.
+      await page.goto(url + '#anyof', { waitUntil: 'commit' });
+      const early = () => page.evaluate(() => ({
+        written: window.consoleRecord.preview?.text() ?? '',
+        shown: document.querySelector('.terminal-preview')?.innerText ?? '',
+        focused: document.activeElement?.classList.contains('terminal-preview'),
+        terminal: window.consoleRecord.terminal !== null,
+      }));
+      const squeeze = (text) => text.replace(/\s+/g, ' ').trim();
+      await page.waitForFunction(() => window.consoleRecord?.preview?.firstWaitAt != null, null, { timeout: 15000 });
+      const first = await early();
+      assert.ok(first.written !== '' && expected.startsWith(first.written), `the first prompt written: ${JSON.stringify(first.written)}`);
+      assert.equal(squeeze(first.shown), squeeze(first.written), 'the preview shows it');
+      assert.ok(!first.terminal, 'no terminal yet');
+      assert.ok(await page.isVisible('.terminal-preview'));
+      // The keys: the preview's on a desktop, the answer field's on a phone.
+      if (onPhone) {
+        assert.ok(await page.isVisible('#answer'), 'the answer field stands under the preview');
+        await page.focus('#answer');
+      } else {
+        assert.ok(first.focused, 'the preview takes the keys');
+      }
+      const type = (text) => (onPhone ? page.keyboard.insertText(text) : page.keyboard.type(text));
 
-    // An answer, and the next answer half typed, before the terminal comes.
-    const answers = []; // [what the program had written, the answer then given]
-    answers.push([first.written.length, '12']);
-    await page.keyboard.type('12\n');
-    await page.waitForFunction(() => window.consoleRecord.preview.waits === 2);
-    const second = await early();
-    answers.push([second.written.length, 'y']);
-    await page.keyboard.type('y');
-    await page.waitForFunction(() => document.querySelector('.terminal-preview').innerText.trimEnd().endsWith('y'));
+      // An answer, and the next answer half typed, before the terminal comes.
+      const answers = []; // [what the program had written, the answer then given]
+      answers.push([first.written.length, '12']);
+      await type('12\n');
+      await page.waitForFunction(() => window.consoleRecord.preview.waits === 2);
+      const second = await early();
+      answers.push([second.written.length, 'y']);
+      await type('y');
+      if (!onPhone) {
+        await page.waitForFunction(() => document.querySelector('.terminal-preview').innerText.trimEnd().endsWith('y'));
+      }
 
-    release();
-    await page.waitForFunction(() => window.consoleRecord.program === 'anyof' && window.consoleRecord.terminal
-      && !document.querySelector('.terminal-preview'));
-    let seen = await page.evaluate(() => window.consoleRecord.waits);
-    assert.equal(seen, 2, 'the terminal\'s record has the two waits so far');
-    for (const [keys, answer] of [['\n', null], ['5\n', '5'], ['n\n', 'n']]) {
-      if (answer) answers.push([(await recorded(page)).length, answer]);
-      await page.keyboard.type(keys);
-      seen = (await nextWait(page, seen)).waits;
-    }
-    // Its last words are a pause.
-    await page.keyboard.press('Space');
-    await nextWait(page, seen);
-    const written = await recorded(page);
-    assertSameText(plain(written), expected, 'anyof/two-passes, begun before the terminal');
+      release();
+      await page.waitForFunction(() => window.consoleRecord.program === 'anyof' && window.consoleRecord.terminal
+        && !document.querySelector('.terminal-preview'));
+      let seen = await page.evaluate(() => window.consoleRecord.waits);
+      assert.equal(seen, 2, 'the terminal\'s record has the two waits so far');
+      if (onPhone) {
+        assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.activeElement.value]), ['answer', 'y'],
+          'the answer field keeps the focus and what was typed');
+      }
+      for (const [keys, answer] of [[null, null], ['5\n', '5'], ['n\n', 'n']]) {
+        if (answer) answers.push([(await recorded(page)).length, answer]);
+        await (keys ? type(keys) : page.keyboard.press('Enter'));
+        seen = (await nextWait(page, seen)).waits;
+      }
+      // Its last words are a pause.
+      await (onPhone ? page.click('button.continue') : page.keyboard.press('Space'));
+      await nextWait(page, seen);
+      const written = await recorded(page);
+      assertSameText(plain(written), expected, 'anyof/two-passes, begun before the terminal');
 
-    let dialogue = '';
-    let at = 0;
-    for (const [upTo, answer] of answers) {
-      dialogue += written.slice(at, upTo) + answer + '\n';
-      at = upTo;
-    }
-    const lines = plain(dialogue + written.slice(at)).split('\n').map((line) => line.replace(/\s+/g, ' ').trimEnd());
-    const screen = await terminalLines(page, { wordWrapped: true });
-    assertSameText(screen.slice(0, lines.length).join('\n'), lines.join('\n'), 'the terminal shows the dialogue');
-  });
+      let dialogue = '';
+      let at = 0;
+      for (const [upTo, answer] of answers) {
+        dialogue += written.slice(at, upTo) + answer + '\n';
+        at = upTo;
+      }
+      const lines = plain(dialogue + written.slice(at)).split('\n').map((line) => line.replace(/\s+/g, ' ').trimEnd());
+      const screen = await terminalLines(page, { wordWrapped: true });
+      assertSameText(screen.slice(0, lines.length).join('\n'), lines.join('\n'), 'the terminal shows the dialogue');
+    }, size);
+}
 
 // The page's language: the first of the browser's languages that is
 // Bulgarian or English, else English; the switch changes it and is
