@@ -161,6 +161,7 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
       assert.equal(squeeze(first.shown), squeeze(first.written), 'the preview shows it');
       assert.ok(!first.terminal, 'no terminal yet');
       assert.ok(await page.isVisible('.terminal-preview'));
+      assert.deepEqual(await axeViolations(page), [], `axe on the preview, ${device}`);
       // The keys: the preview's on a desktop, the answer field's on a phone.
       if (onPhone) {
         assert.ok(await page.isVisible('#answer'), 'the answer field stands under the preview');
