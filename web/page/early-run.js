@@ -15,6 +15,7 @@ import { chosenAddress } from './address.js';
 import { text } from './language.js';
 import { showPreview, writtenAsAt } from './record.js';
 import { answerField } from './answer-field.js';
+import { element } from './dom.js';
 
 // What the keys typed into the preview send, as a terminal would send them.
 function keyData(event) {
@@ -44,7 +45,10 @@ export function startEarly(name, place) {
     end: (answer) => fieldActions.end(answer),
     key: () => fieldActions.key(),
   }) : null;
-  place.replaceChildren(preview.element, ...(field ? [field.form] : []));
+  // The preview as low as the terminal will stand, under the line its page
+  // keeps for the mark of a timed wait: nothing moves at the hand-over.
+  const above = element('p', { class: 'timed-wait' });
+  place.replaceChildren(above, preview.element, ...(field ? [field.form] : []));
   // The page's side of the run once it stands: { terminal, effects, on,
   // asked, launched, started, failed } (see run.js). Until then, what the
   // run does is kept, in order, as [where, what, arguments, when].
