@@ -2,7 +2,8 @@
 // a slow network and a slow phone the terminal (xterm.js and the page's code
 // around it) takes longer to arrive and start than the program itself: the
 // program runs at once, its output shown in a plain preview of the terminal
-// (preview.js), and keys typed into the preview are its answers. When the
+// (preview.js), and keys typed into the preview (on a touch screen, into the
+// answer field under it) are its answers. When the
 // terminal stands, the run controller (run.js) takes the run over:
 // everything the run did so far (its output and echoes, its commands, its
 // events, its start) is handed to the terminal and the page in the order it
@@ -12,7 +13,7 @@ import { Session } from './session.js';
 import { launchProgram } from './runner.js';
 import { terminalPreview } from './preview.js';
 import { chosenAddress } from './address.js';
-import { text } from './language.js';
+import { onLanguageChange, text } from './language.js';
 import { showPreview, writtenAsAt } from './record.js';
 import { answerField } from './answer-field.js';
 import { element } from './dom.js';
@@ -29,10 +30,11 @@ function keyData(event) {
 // Starts program `name` with its preview in `place`. Returns the run, for
 // the run controller's `start(early)`, and close() for a page left first.
 export function startEarly(name, place) {
-  // A touch screen types into the answer field, which comes with the
-  // terminal: the preview takes no keys there.
+  // A touch screen types into the answer field: the preview takes no keys
+  // there.
   const touch = window.matchMedia('(pointer: coarse)').matches;
   const preview = terminalPreview({ label: text('terminalInput'), touch });
+  const stopLanguageWatch = onLanguageChange(() => preview.element.setAttribute('aria-label', text('terminalInput')));
   // A touch screen's answer field, under the preview from the start: the
   // terminal's page takes it over as it stands, with what is typed in it.
   let fieldActions = {
@@ -140,9 +142,9 @@ export function startEarly(name, place) {
       instance = handle;
       send(null, 'launched', handle);
     },
-    started: (instance) => {
+    started: (module) => {
       shown.startedAt = performance.now();
-      send(null, 'started', instance);
+      send(null, 'started', module);
     },
     failed: () => {
       showed();
@@ -163,6 +165,7 @@ export function startEarly(name, place) {
     handOver(target) {
       page = target;
       showPreview(null);
+      stopLanguageWatch();
       for (const [where, what, args, time] of kept) writtenAsAt(time, () => send(where, what, ...args));
       kept.length = 0;
       target.terminal.onData(type);
@@ -172,6 +175,7 @@ export function startEarly(name, place) {
     // The page was left before the terminal came.
     close() {
       showPreview(null);
+      stopLanguageWatch();
       session.stop();
       instance?.release();
     },
