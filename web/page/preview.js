@@ -10,7 +10,7 @@ import { element } from './dom.js';
 import * as fit from './fit.js';
 import { consolePalette } from './palette.js';
 
-const sequence = /^\x1b(?:\[([0-9;?]*)([A-Za-z])|\][^\x07]*\x07)/;
+const sequence = /\x1b(?:\[([0-9;?]*)([A-Za-z])|\][^\x07]*\x07)/y;
 const unfinished = /^\x1b(?:\[[0-9;?]*|\][^\x07]*)?$/;
 
 // `label`: what a screen reader names the box by (the keys typed go there);
@@ -27,54 +27,68 @@ export function terminalPreview({ label, touch }) {
     fontFamily: fit.fontFamily, fontSize: `${fontSize}px`, height: `${(rows * fontSize * 1.17).toFixed(1)}px`,
   });
   const decoder = new TextDecoder();
-  let lines = [''];
+  // The finished lines, which only a clearing changes, and the line the
+  // cursor stands on: a long output is appended, never written out anew.
+  const past = document.createTextNode('');
+  const line = document.createTextNode('');
+  screen.append(past, line);
+  let current = '';
   let column = 0;
   let pending = ''; // an escape sequence cut between two writes
 
   const put = (char) => {
-    const last = lines.length - 1;
-    const line = lines[last].padEnd(column);
-    lines[last] = line.slice(0, column) + char + line.slice(column + 1);
+    current = column === current.length ? current + char : current.slice(0, column) + char + current.slice(column + 1);
     column += 1;
   };
   const clear = () => {
-    lines = [''];
+    past.data = '';
+    current = '';
     column = 0;
   };
 
+  // The newest lines in sight, as in a terminal: once a frame, before it is
+  // drawn, rather than a layout for every write.
+  let scrolling = false;
   const show = () => {
-    screen.textContent = lines.join('\n');
-    // The newest lines in sight, as in a terminal.
-    screen.scrollTop = screen.scrollHeight;
+    line.data = current;
+    if (scrolling) return;
+    scrolling = true;
+    requestAnimationFrame(() => {
+      scrolling = false;
+      screen.scrollTop = screen.scrollHeight;
+    });
   };
 
   return {
     element: box,
     // Text as the program wrote it (bytes) or as the page echoes it (a string).
     write(data) {
-      let text = pending + (typeof data === 'string' ? data : decoder.decode(data, { stream: true }));
+      const text = pending + (typeof data === 'string' ? data : decoder.decode(data, { stream: true }));
       pending = '';
-      while (text.length > 0) {
-        const char = text[0];
+      let at = 0;
+      while (at < text.length) {
+        const char = text[at];
         if (char === '\x1b') {
+          sequence.lastIndex = at;
           const found = sequence.exec(text);
           if (!found) {
             // Unfinished: the rest comes with the next write. Anything else
             // this does not know is left out, its escape alone.
-            if (unfinished.test(text)) {
-              pending = text;
+            if (unfinished.test(text.slice(at))) {
+              pending = text.slice(at);
               break;
             }
-            text = text.slice(1);
+            at += 1;
             continue;
           }
           const [whole, parameters, final] = found;
           if (final === 'J' && (parameters === '2' || parameters === '3')) clear();
-          text = text.slice(whole.length);
+          at += whole.length;
           continue;
         }
         if (char === '\n') {
-          lines.push('');
+          past.appendData(current + '\n');
+          current = '';
           column = 0;
         } else if (char === '\r') {
           column = 0;
@@ -86,7 +100,7 @@ export function terminalPreview({ label, touch }) {
         } else if (char >= ' ') {
           put(char);
         }
-        text = text.slice(char.length);
+        at += 1;
       }
       show();
     },
