@@ -19,7 +19,7 @@ import path from 'node:path';
 import { execFileSync, spawn } from 'node:child_process';
 import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
-import { executablePath, flags, launchBrowser } from '../web/tools/chromium.mjs';
+import { fullBrowserPath, flags, launchBrowser } from '../web/tools/chromium.mjs';
 import { serve } from '../web/tools/serve.mjs';
 import { readFileMap } from '../web/site/facts.mjs';
 
@@ -181,7 +181,7 @@ const slowPhone = { rate: 4, network: { latency: 150, downloadThroughput: 1.6e6 
 
 async function phoneTimes() {
   const { server, url } = await serve(site, 0);
-  const browser = await launchBrowser();
+  const browser = await launchBrowser({ executablePath: fullBrowserPath });
   try {
     console.log(`\nA cheap phone: the processor slowed 4x, 1.6 Mbit/s, 150 ms round trip; median of ${loads} loads.\n`);
     console.log('| program | link to first prompt on screen (ms) | fastest, slowest (ms) | received (KB) |');
@@ -216,7 +216,7 @@ async function promptTimes() {
   fs.symlinkSync(path.join(site, siteFile('xterm.js')), path.join(minimalFolder, siteFile('xterm.js')));
   fs.copyFileSync(path.join(root, 'web', 'node_modules', '@xterm', 'xterm', 'css', 'xterm.css'), path.join(minimalFolder, 'xterm.css'));
   const minimal = await serve(minimalFolder, 0);
-  const browser = await launchBrowser();
+  const browser = await launchBrowser({ executablePath: fullBrowserPath });
   const rows = [];
   try {
     for (const program of programs) {
@@ -265,7 +265,7 @@ async function lighthouseScores() {
   const { default: desktop } = await import('lighthouse/core/config/desktop-config.js');
   const chromeLauncher = await import('chrome-launcher');
   const { server, url } = await serve(site, 0);
-  const chrome = await chromeLauncher.launch({ chromePath: executablePath, chromeFlags: flags });
+  const chrome = await chromeLauncher.launch({ chromePath: fullBrowserPath, chromeFlags: flags });
   const categories = ['performance', 'accessibility', 'best-practices', 'seo'];
   const rows = [];
   try {

@@ -7,7 +7,16 @@ import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
-export const executablePath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+// The whole browser, as people have it: what the benchmark measures.
+export const fullBrowserPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+// Its headless shell (Debian's chromium-headless-shell, the same engine
+// without the browser's windows), where it is installed: the full browser
+// builds a window for every page, its toolbar and the pages behind its
+// address bar (some 400 scripts), and that cost a page about a second of
+// processor time, more than most pages of the tests cost themselves.
+const headlessShell = '/usr/bin/chromium-headless-shell';
+export const executablePath =
+  process.env.CHROMIUM ?? (fs.existsSync(headlessShell) ? headlessShell : '/usr/bin/chromium');
 
 export const flags = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
