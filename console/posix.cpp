@@ -193,13 +193,10 @@ bool readByte(std::string& key, int milliseconds) {
     }
 }
 
-// One key pressed after the pause appeared: whatever was typed before it is
-// discarded as the raw mode takes effect, and the key is read whole (an escape
-// sequence, Alt and a key, a UTF-8 character), so none of its bytes is left
-// for the next prompt or for the shell. Ctrl-C still interrupts, because the
-// terminal keeps generating signals.
-void waitForKey() {
-    if (::tcgetattr(STDIN_FILENO, &savedKeyMode) != 0) return;
+// A pause's keyboard in raw mode: whatever was typed before is discarded as
+// the raw mode takes effect. False where the terminal cannot say its mode.
+bool enterKeyMode() {
+    if (::tcgetattr(STDIN_FILENO, &savedKeyMode) != 0) return false;
     guardTerminal();
     rawKeyMode = savedKeyMode;
     rawKeyMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -207,6 +204,14 @@ void waitForKey() {
     rawKeyMode.c_cc[VTIME] = 0;
     keyMode = 1;
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &rawKeyMode);
+    return true;
+}
+
+// One key, read whole (an escape sequence, Alt and a key, a UTF-8
+// character), so none of its bytes is left for the next prompt or for the
+// shell; then the keyboard as it was. Ctrl-C still interrupts, because the
+// terminal keeps generating signals.
+void waitForKeyAndLeaveKeyMode() {
     std::string key;
     if (readByte(key, -1))
         while (!keyComplete(key) && readByte(key, restOfKeyWithin)) {
@@ -216,11 +221,15 @@ void waitForKey() {
 }
 
 // A key is waited for only at a keyboard: input from a pipe or a file belongs
-// to the program's prompts and is neither waited for nor consumed.
+// to the program's prompts and is neither waited for nor consumed. The raw
+// mode comes before the prompt: what was typed before the prompt showed is
+// discarded, and a key pressed once it shows is never, however long a busy
+// machine takes the program from writing the prompt to reading the key.
 void pause() {
+    bool atKeyboard = ::isatty(STDIN_FILENO) == 1 && enterKeyMode();
     std::cout << pausePrompt;
     ensureOutput();
-    if (::isatty(STDIN_FILENO) == 1) waitForKey();
+    if (atKeyboard) waitForKeyAndLeaveKeyMode();
     std::cout << std::endl;
     ensureOutput();
 }

@@ -299,6 +299,38 @@ TEST_F(Terminal, AnyofWaitsForOneKeyAtTheEndAndGivesTheTerminalBack) {
     expectLineModeWithEcho();
 }
 
+// A key pressed once the pause's prompt shows is the pause's, however busy the
+// machine: the keyboard is put in raw mode (which discards what was typed
+// before) before the prompt is written, not after, when a key already pressed
+// would be discarded with the rest. A busy machine shows the fault only now
+// and then; the order of the system calls shows it every time.
+TEST_F(Terminal, APauseHasTheKeyboardBeforeItsPromptShows) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "no strace";
+    std::string trace = (std::filesystem::temp_directory_path() /
+                         ("pause-order-" + std::to_string(::getpid()) + ".trace"))
+                            .string();
+    enter("strace -o " + trace + " -e trace=ioctl,write ./anyof; echo \"status=$?\"");
+    ASSERT_TRUE(waitForText("Wywedete broi elementi w mnovestwo A [10..15]:")) << screen();
+    enter("5");
+    ASSERT_TRUE(waitForText("She wywevdate li drugi danni <y/n>:")) << screen();
+    enter("n");
+    ASSERT_TRUE(waitForPause()) << screen();
+    type("x");
+    ASSERT_TRUE(waitForLine("status=0")) << screen();
+
+    std::ifstream file(trace);
+    std::string line;
+    int at = 0, rawMode = -1, prompt = -1;
+    while (std::getline(file, line) && prompt < 0) {
+        if (contains(line, "TCSETSF")) rawMode = at;
+        if (contains(line, "write(") && contains(line, "Press any key")) prompt = at;
+        ++at;
+    }
+    std::filesystem::remove(trace);
+    ASSERT_GE(prompt, 0) << "the pause's prompt was never written";
+    EXPECT_GE(rawMode, 0) << "no raw mode before the pause's prompt";
+}
+
 TEST_F(Terminal, LottoplayShowsItsCyrillicMenuAndTitleAndSurvivesCtrlC) {
     enter("./lottoplay; echo \"status=$?\"");
     ASSERT_TRUE(waitForText("Вашият избор:")) << screen();
