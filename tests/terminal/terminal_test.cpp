@@ -309,7 +309,10 @@ TEST_F(Terminal, APauseHasTheKeyboardBeforeItsPromptShows) {
     std::string trace = (std::filesystem::temp_directory_path() /
                          ("pause-order-" + std::to_string(::getpid()) + ".trace"))
                             .string();
-    enter("strace -o " + trace + " -e trace=ioctl,write ./anyof; echo \"status=$?\"");
+    // LeakSanitizer cannot work under strace: its check at the end is left
+    // out in the sanitized build.
+    enter("ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" strace -o " + trace +
+          " -e trace=ioctl,write ./anyof; echo \"status=$?\"");
     ASSERT_TRUE(waitForText("Wywedete broi elementi w mnovestwo A [10..15]:")) << screen();
     enter("5");
     ASSERT_TRUE(waitForText("She wywevdate li drugi danni <y/n>:")) << screen();
