@@ -6,8 +6,8 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import {
-  desktop, given, openProgram, pauseText, phone, programNames, quickTranscripts, screenLines, siteFileAddress,
-  terminalLines, transcript, withBrowser,
+  assertShowsDialogue, desktop, given, openProgram, pauseText, phone, programNames, quickTranscripts, screenLines,
+  siteFileAddress, transcript, withBrowser,
 } from './page-helpers.mjs';
 import { assertSameText, nextWait, paste, plain, recorded, shown } from './transcripts.mjs';
 import { textIn } from '../page/texts.js';
@@ -203,15 +203,7 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
       const written = await recorded(page);
       assertSameText(plain(written), expected, 'anyof/two-passes, begun before the terminal');
 
-      let dialogue = '';
-      let at = 0;
-      for (const [upTo, answer] of answers) {
-        dialogue += written.slice(at, upTo) + answer + '\n';
-        at = upTo;
-      }
-      const lines = plain(dialogue + written.slice(at)).split('\n').map((line) => line.replace(/\s+/g, ' ').trimEnd());
-      const screen = await terminalLines(page, { wordWrapped: true });
-      assertSameText(screen.slice(0, lines.length).join('\n'), lines.join('\n'), 'the terminal shows the dialogue');
+      await assertShowsDialogue(page, written, answers);
     }, size);
 }
 

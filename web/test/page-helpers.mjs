@@ -12,7 +12,8 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
 import {
-  quickestTranscript, scriptedClock, shown, transcript as readTranscript, transcriptsOf, useMarkerProgram, waitedIn,
+  assertSameText, plain, quickestTranscript, scriptedClock, shown, transcript as readTranscript, transcriptsOf,
+  useMarkerProgram, waitedIn,
 } from './transcripts.mjs';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -197,4 +198,20 @@ export async function terminalLines(page, { wordWrapped = false } = {}) {
     else lines.push(row);
   }
   return lines.map((line) => (wordWrapped ? line.replace(/\s+/g, ' ') : line).trimEnd());
+}
+
+// The terminal shows the dialogue: what the program wrote (`written`), each
+// answer on its line where it was typed. `answers`: [how much the program
+// had written when the answer was typed, the answer]. Compared line by line
+// as a word-wrapping terminal shows them, every run of spaces as one.
+export async function assertShowsDialogue(page, written, answers) {
+  let dialogue = '';
+  let at = 0;
+  for (const [upTo, answer] of answers) {
+    dialogue += written.slice(at, upTo) + answer + '\n';
+    at = upTo;
+  }
+  const lines = plain(dialogue + written.slice(at)).split('\n').map((line) => line.replace(/\s+/g, ' ').trimEnd());
+  const screen = await terminalLines(page, { wordWrapped: true });
+  assertSameText(screen.slice(0, lines.length).join('\n'), lines.join('\n'), 'the terminal shows the dialogue');
 }

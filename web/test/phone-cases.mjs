@@ -2,7 +2,7 @@
 // deliver them, and a pause and the end of input from its buttons.
 import assert from 'node:assert/strict';
 import {
-  given, openProgram, phone, screenLines, siteFileAddress, terminalLines, terminalRows, transcript, withBrowser,
+  assertShowsDialogue, given, openProgram, phone, screenLines, siteFileAddress, terminalRows, transcript, withBrowser,
 } from './page-helpers.mjs';
 import { assertSameText, nextWait, plain, recorded, shown, transcriptsOf } from './transcripts.mjs';
 
@@ -96,15 +96,7 @@ async function holdOnPhone(page, cdp, input, type, endPause) {
   }
   assert.equal(await page.inputValue('#answer'), '', 'the answer field keeps nothing');
   const written = await recorded(page);
-  let dialogue = '';
-  let at = 0;
-  for (const [upTo, answer] of given) {
-    dialogue += written.slice(at, upTo) + answer + '\n';
-    at = upTo;
-  }
-  const expected = plain(dialogue + written.slice(at)).split('\n').map((line) => line.replace(/\s+/g, ' ').trimEnd());
-  const screen = await terminalLines(page, { wordWrapped: true });
-  assertSameText(screen.slice(0, expected.length).join('\n'), expected.join('\n'), 'the terminal shows the dialogue');
+  await assertShowsDialogue(page, written, given);
   return plain(written);
 }
 
