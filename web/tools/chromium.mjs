@@ -16,7 +16,7 @@ export const fullBrowserPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 // processor time, more than most pages of the tests cost themselves.
 const headlessShell = '/usr/bin/chromium-headless-shell';
 export const executablePath =
-  process.env.CHROMIUM ?? (fs.existsSync(headlessShell) ? headlessShell : '/usr/bin/chromium');
+  process.env.CHROMIUM ?? (fs.existsSync(headlessShell) ? headlessShell : fullBrowserPath);
 
 export const flags = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
