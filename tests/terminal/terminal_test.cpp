@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,7 +75,13 @@ bool contains(const std::string& screen, const std::string& text) {
 // The shell in the pane runs each program as `./name; echo "status=$?"`, so a
 // status with its number stands on screen once the program has ended.
 bool hasEnded(const std::string& screen) {
-    return std::regex_search(screen, std::regex("status=[0-9]"));
+    const std::string label = "status=";
+    for (auto at = screen.find(label); at != std::string::npos; at = screen.find(label, at + 1)) {
+        const auto next = at + label.size();
+        if (next < screen.size() && std::isdigit(static_cast<unsigned char>(screen[next])))
+            return true;
+    }
+    return false;
 }
 
 bool hasWord(const std::string& screen, const std::string& word) {
