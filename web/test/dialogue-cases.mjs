@@ -3,7 +3,7 @@
 // title, and the page's life while a program waits.
 import assert from 'node:assert/strict';
 import { openProgram, pauseText, quickTranscripts, screenLines, transcript, withBrowser } from './page-helpers.mjs';
-import { assertSameText, hold, nextWait, paste, plain, recorded, shown, waitedIn } from './transcripts.mjs';
+import { assertSameText, hold, nextWait, paste, plain, recorded, shown, shownOfEach, waitedIn } from './transcripts.mjs';
 
 // Each transcript, typed into the page with the clock at the scripted second:
 // the program must write exactly what the transcript shows, and its timed
@@ -15,13 +15,15 @@ export function transcriptCases(programs) {
     cases[`transcripts:${program}`] = () =>
       withBrowser(async (context, url) => {
         let page = null;
-        for (const t of quickTranscripts(program)) {
+        const transcripts = quickTranscripts(program);
+        const expected = shownOfEach(transcripts.map((t) => t.output));
+        for (const [n, t] of transcripts.entries()) {
           if (page) await page.click('text=Run again');
           else page = await openProgram(context, url, program);
           await page.waitForFunction(() => window.consoleRecord.state !== 'ended');
           const actual = await hold(page, t.input);
           const took = await page.evaluate(() => window.consoleRecord.endedAt - window.consoleRecord.startedAt);
-          assertSameText(actual, shown(t.output), `${program}/${t.name}`);
+          assertSameText(actual, expected[n], `${program}/${t.name}`);
           assert.ok(took >= waitedIn(t.output), `${program}/${t.name} ended after ${took} ms, before its waits`);
           console.log(`ok ${program}/${t.name} (${Math.round(took)} ms)`);
         }

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {
   assertShowsDialogue, given, openProgram, phone, screenLines, siteFileAddress, terminalRows, transcript, withBrowser,
 } from './page-helpers.mjs';
-import { assertSameText, nextWait, plain, recorded, shown, transcriptsOf } from './transcripts.mjs';
+import { assertSameText, nextWait, plain, recorded, shown, shownOfEach, transcriptsOf } from './transcripts.mjs';
 
 export const cases = {};
 
@@ -372,7 +372,9 @@ export function wordCases(programs) {
       await context.addInitScript(quickWaits);
       let page = null;
       let cdp = null;
-      for (const t of transcriptsOf(given.transcripts, program)) {
+      const transcripts = transcriptsOf(given.transcripts, program);
+      const expected = shownOfEach(transcripts.map((t) => t.output));
+      for (const [n, t] of transcripts.entries()) {
         if (page) {
           await page.click('button.again');
           await page.waitForFunction(() => window.consoleRecord.state !== 'ended');
@@ -420,7 +422,7 @@ export function wordCases(programs) {
             partial = '';
           }
         }
-        assertSameText(plain(await recorded(page)), shown(t.output), what);
+        assertSameText(plain(await recorded(page)), expected[n], what);
       }
     }, phone);
 }

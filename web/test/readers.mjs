@@ -10,7 +10,7 @@
 //   node test/readers.mjs --root REPOSITORY --list
 import assert from 'node:assert/strict';
 import { given, runFromCommandLine } from './page-helpers.mjs';
-import { plain, shown, transcriptsOf } from './transcripts.mjs';
+import { plain, shownOfEach, transcriptsOf } from './transcripts.mjs';
 import { readerOf } from '../page/pictures/readers.js';
 
 const numbers = (line) => (line.match(/-?\d+/g) ?? []).map(Number);
@@ -203,20 +203,6 @@ function waitsIn(marked) {
   }
   waits.pop();
   return { text: clean, waits };
-}
-
-// What the page shows of each output, from one run of the marker reader for
-// them all: starting it costs far more than reading (a Node.js start and a
-// module's compile, a third of a second of a processor each), and it replaces
-// every marker on its own, carrying nothing from one to the next (but a code
-// page, which the page's reading leaves alone), so outputs joined by a sign
-// of their own come back joined by it.
-const endSign = '\u0002';
-function shownOfEach(outputs) {
-  for (const output of outputs) assert.ok(!output.includes(endSign), 'an output holds the sign of its end');
-  const parts = shown(outputs.join(endSign)).split(endSign);
-  assert.equal(parts.length, outputs.length, 'the outputs read apart');
-  return parts;
 }
 
 // Facts `part` from a shorter output go on as `whole`: every field of

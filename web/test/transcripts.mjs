@@ -26,6 +26,20 @@ export function shown(transcriptOut) {
   return execFileSync(command, args, { input: transcriptOut, encoding: 'utf8' });
 }
 
+// What the page shows of each output, from one run of the marker reader for
+// them all: starting it costs far more than reading (a Node.js start and a
+// module's compile, a third of a second of a processor each), and it replaces
+// every marker on its own, carrying nothing from one to the next (but a code
+// page, which the page's reading leaves alone), so outputs joined by a sign
+// of their own come back joined by it.
+const endSign = '\u0002';
+export function shownOfEach(outputs) {
+  for (const output of outputs) assert.ok(!output.includes(endSign), 'an output holds the sign of its end');
+  const parts = shown(outputs.join(endSign)).split(endSign);
+  assert.equal(parts.length, outputs.length, 'the outputs read apart');
+  return parts;
+}
+
 export function waitedIn(transcriptOut) {
   return [...transcriptOut.matchAll(/\[\[wait (\d+)\]\]/g)].reduce((n, m) => n + Number(m[1]), 0);
 }
