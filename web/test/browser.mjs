@@ -1,10 +1,12 @@
 // The site in a real browser: headless Chromium, driven by playwright-core,
-// against the built site served on 127.0.0.1; one case a run.
-//   node test/browser.mjs --site SITE --root REPOSITORY --shown TRANSCRIPT_SHOWN_JS CASE
+// against the built site served on 127.0.0.1; the cases named, one after
+// another, each in a browser context of its own.
+//   node test/browser.mjs --site SITE --root REPOSITORY --shown TRANSCRIPT_SHOWN_JS CASE...
 //   node test/browser.mjs --root REPOSITORY --list     (every case's name, a line each)
 // The cases are those of the modules below, "transcripts:PROGRAM" and
 // "phone-words:PROGRAM" for every program with transcripts; CMake makes a
-// CTest case of each name listed.
+// CTest case of each name listed, or of a table's rows together (see
+// web/CMakeLists.txt).
 import { cases as dialogue, transcriptCases } from './dialogue-cases.mjs';
 import { cases as faults } from './fault-cases.mjs';
 import { cases as keeping } from './keeping-cases.mjs';

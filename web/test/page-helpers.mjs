@@ -60,12 +60,29 @@ export async function runFromCommandLine(moreOptions, caseSets) {
     for (const name of Object.keys(cases)) console.log(name);
     return;
   }
-  if (positionals.length !== 1) fail(`one case to run, not ${positionals.length}`);
-  const [name] = positionals;
-  if (!Object.hasOwn(cases, name)) fail(`no such case: ${name}; known: ${Object.keys(cases).join(', ')}`);
+  if (positionals.length === 0) fail('no case to run');
+  for (const name of positionals) {
+    if (!Object.hasOwn(cases, name)) fail(`no such case: ${name}; known: ${Object.keys(cases).join(', ')}`);
+  }
   useMarkerProgram(options.shown);
-  await cases[name]();
-  console.log(`passed: ${name}`);
+  // Several cases (the rows of one table) may run in one process, one after
+  // another, each in a context of its own as always: a Node.js start with
+  // Playwright costs almost a second of a processor. Each is tried even if
+  // one before it failed, and each failure is named.
+  const failed = [];
+  for (const name of positionals) {
+    try {
+      await cases[name]();
+      console.log(`passed: ${name}`);
+    } catch (error) {
+      console.error(`FAILED: ${name}\n`, error);
+      failed.push(name);
+    }
+  }
+  if (failed.length > 0) {
+    console.error(`failed: ${failed.join(', ')}`);
+    process.exit(1);
+  }
 }
 
 function fail(message) {
