@@ -10,10 +10,10 @@ import path from 'node:path';
 // draw the numbers their transcripts show.
 export const scriptedClock = new Date(1000000000 * 1000);
 
-// The build's transcript_shown (a Node.js program in the web build, a native
-// one in the release's): the one reading of the markers, which fails on a
-// marker it does not know. Named by the runner before the first transcript is
-// read.
+// The build's transcript_shown (a program for this machine, or in a web build
+// where it has no compiler, a Node.js program): the one reading of the
+// markers, which fails on a marker it does not know. Named by the runner
+// before the first transcript is read.
 let markerProgram = null;
 export function useMarkerProgram(file) {
   markerProgram = path.resolve(file);
@@ -27,8 +27,8 @@ export function shown(transcriptOut) {
 }
 
 // What the page shows of each output, from one run of the marker reader for
-// them all: starting it costs far more than reading (a Node.js start and a
-// module's compile, a third of a second of a processor each), and it replaces
+// them all: starting it costs far more than reading (where it is a Node.js
+// program, a third of a second of a processor each time), and it replaces
 // every marker on its own, carrying nothing from one to the next (but a code
 // page, which the page's reading leaves alone), so outputs joined by a sign
 // of their own come back joined by it.
