@@ -16,8 +16,9 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { pathToFileURL } from 'node:url';
 import crypto from 'node:crypto';
-import { createRequire } from 'node:module';
-import { buildScript, desktop, given, phone, programNames, runFromCommandLine, withContext, withServer } from './page-helpers.mjs';
+import {
+  axeViolations, buildScript, desktop, given, phone, programNames, runFromCommandLine, withContext, withServer,
+} from './page-helpers.mjs';
 import { holdTranscript } from './transcripts.mjs';
 import { readFileMap } from '../site/facts.mjs';
 
@@ -127,16 +128,6 @@ async function until(condition, what, timeout = 20000) {
     if (Date.now() > end) assert.fail(`waited in vain for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 200));
   }
-}
-
-// axe-core's checks of the WCAG 2.1 AA rules, on the page as it stands.
-async function axeViolations(page) {
-  const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-  await page.addScriptTag({ content: fs.readFileSync(axe, 'utf8') });
-  return page.evaluate(async () => {
-    const result = await window.axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
-    return result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join(', ')})`);
-  });
 }
 
 // Sizes chosen to show how each language writes them (decimal units: the

@@ -3,11 +3,10 @@
 // projector, and the page before its script has run.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import {
-  assertShowsDialogue, desktop, given, openProgram, pauseText, phone, programNames, quickTranscripts, screenLines,
-  siteFileAddress, transcript, withBrowser,
+  assertShowsDialogue, axeViolations, desktop, given, openProgram, pauseText, phone, programNames, quickTranscripts,
+  screenLines, siteFileAddress, transcript, withBrowser,
 } from './page-helpers.mjs';
 import { assertSameText, nextWait, paste, plain, recorded, shown } from './transcripts.mjs';
 import { textIn } from '../page/texts.js';
@@ -70,16 +69,6 @@ cases['links-and-list'] = () =>
     await page.click('text=All programs');
     await page.waitForSelector('table.programs');
   });
-
-// axe-core's checks of the WCAG 2.1 AA rules, on the page as it stands.
-export async function axeViolations(page) {
-  const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-  await page.addScriptTag({ content: fs.readFileSync(axe, 'utf8') });
-  return page.evaluate(async () => {
-    const result = await window.axe.run(document, { runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] });
-    return result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join(', ')})`);
-  });
-}
 
 // Every page, on a desktop and on a phone: nothing for axe-core to find, and
 // on the phone nothing wider than the screen, even after "mode 200".

@@ -8,6 +8,7 @@
 // before `npm ci` has put playwright-core into node_modules.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
@@ -155,6 +156,25 @@ export async function withServer(folder, test) {
 // Runs `test(context, url)` against the built site in a browser of its own.
 export const withBrowser = (test, device = desktop, expectedErrors = null) =>
   withServer(given.site, ({ url }) => withContext(device, (context) => test(context, url), expectedErrors));
+
+// axe-core's checks of the WCAG 2.1 AA rules, on the page as it stands. Its
+// half a megabyte of script is added once to a document. Only violations are
+// reported in full: axe-core would otherwise build a selector for every node
+// that passes (each span of the highlighted sources), a fifth of its time.
+let axeScript = null;
+export async function axeViolations(page) {
+  if (!(await page.evaluate(() => Boolean(window.axe)))) {
+    axeScript ??= fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+    await page.addScriptTag({ content: axeScript });
+  }
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, {
+      runOnly: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'],
+      resultTypes: ['violations'],
+    });
+    return result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).slice(0, 3).join(', ')})`);
+  });
+}
 
 export async function openProgram(context, url, name, address = `#${name}`) {
   const page = await context.newPage();

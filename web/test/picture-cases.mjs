@@ -4,8 +4,7 @@
 // switch says them again in the other language; axe-core finds nothing with
 // the picture drawn; Run again clears it. On a phone it fits the screen.
 import assert from 'node:assert/strict';
-import { axeViolations } from './page-cases.mjs';
-import { phone, transcript, withBrowser } from './page-helpers.mjs';
+import { axeViolations, phone, transcript, withBrowser } from './page-helpers.mjs';
 import { hold, nextWait, plain, recorded } from './transcripts.mjs';
 import { wordsIn } from '../page/pictures/words.js';
 
