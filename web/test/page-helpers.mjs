@@ -51,14 +51,19 @@ export async function runFromCommandLine(moreOptions, caseSets) {
   given.transcripts = path.join(given.root, 'tests', 'transcripts');
   given.site = options.site && path.resolve(options.site);
   const cases = {};
+  const groups = {};
   for (const set of caseSets(programNames(), options)) {
-    for (const [name, run] of Object.entries(set)) {
+    // A set is its cases by name, or { group, cases }: cases that CTest may
+    // run together, in one process, under the group's name.
+    const { group = null, cases: members } = typeof set.group === 'string' ? set : { cases: set };
+    for (const [name, run] of Object.entries(members)) {
       if (Object.hasOwn(cases, name)) fail(`two cases are named ${name}`);
       cases[name] = run;
+      groups[name] = group;
     }
   }
   if (options.list) {
-    for (const name of Object.keys(cases)) console.log(name);
+    for (const name of Object.keys(cases)) console.log(groups[name] ? `${name}\t${groups[name]}` : name);
     return;
   }
   if (positionals.length === 0) fail('no case to run');
@@ -66,8 +71,8 @@ export async function runFromCommandLine(moreOptions, caseSets) {
     if (!Object.hasOwn(cases, name)) fail(`no such case: ${name}; known: ${Object.keys(cases).join(', ')}`);
   }
   useMarkerProgram(options.shown);
-  // Several cases (the rows of one table) may run in one process, one after
-  // another, each in a context of its own as always: a Node.js start with
+  // Several cases (a group's) may run in one process, one after another,
+  // each in a context of its own as always: a Node.js start with
   // Playwright costs almost a second of a processor. Each is tried even if
   // one before it failed, and each failure is named.
   const failed = [];
