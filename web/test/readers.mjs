@@ -265,4 +265,7 @@ function checkProgram(program) {
   });
 }
 
-await runFromCommandLine({}, (programs) => [Object.fromEntries(programs.map((p) => [p, () => checkProgram(p)]))]);
+// A case for each program, all run together in one process (CTest web.readers).
+await runFromCommandLine({}, (programs) => [
+  { group: 'readers', cases: Object.fromEntries(programs.map((p) => [p, () => checkProgram(p)])) },
+]);
