@@ -184,5 +184,6 @@ const page = fill(fs.readFileSync(path.join(here, 'index.html'), 'utf8'), {
   noScript: bothOf('noScript'),
 }, 'index.html');
 fs.writeFileSync(path.join(out, 'index.html'), page);
-// Hashed names, the service worker, the manifest, compressed copies.
-finish(out);
+// Hashed names, the service worker, the manifest, and where the folder is
+// served (not the one-file page's), compressed copies.
+finish(out, { served: split });

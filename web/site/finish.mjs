@@ -7,8 +7,9 @@
 //   the files its code asks for at run time (see page/files.js);
 // - the service worker (from page/sw.js), with the list of every file to
 //   keep and a version that changes with any file;
-// - a gzip and a Brotli copy beside each file that compresses, for servers
-//   that send them as they are (tools/serve.mjs does).
+// - where the folder is served, a gzip and a Brotli copy beside each file
+//   that compresses, for servers that send them as they are (tools/serve.mjs
+//   does).
 // Run again on a finished folder (as the release does after adding its
 // downloads page), it keeps the names and makes the worker and the copies anew.
 //   node finish.mjs SITE
@@ -162,13 +163,16 @@ function precompress(site, store) {
   for (const name of fs.readdirSync(store)) if (!used.has(name)) fs.rmSync(path.join(store, name));
 }
 
-export function finish(site, { store = `${site}-compressed` } = {}) {
+// `served`: a folder that no server sends (the one-file page's, which is
+// only read to make that page) gets no compressed copies, which would cost
+// Brotli's best a second time for nothing.
+export function finish(site, { store = `${site}-compressed`, served = true } = {}) {
   if (!fs.existsSync(path.join(site, 'sw.js'))) {
     writeManifest(site);
     hashNames(site);
   }
   const version = writeServiceWorker(site);
-  precompress(site, store);
+  if (served) precompress(site, store);
   return version;
 }
 
