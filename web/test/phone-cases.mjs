@@ -161,8 +161,9 @@ cases['phone-end-of-input'] = () =>
 // then. Returns the milliseconds between the taps as the page saw them (0
 // for one tap), and whether the page was left: on a busy machine the taps
 // may come too far apart to be a double tap, and the second one is then a
-// tap of its own, which may well follow a link.
-async function tap(page, selector, times) {
+// tap of its own, which may well follow a link. `seen`: where the page's
+// `touched` (see phone-double-tap) puts the times of the touches it saw.
+async function tap(page, selector, times, seen) {
   // Long after the taps that led here, and once the page has settled
   // (it scrolls to the prompt after each wait).
   await page.waitForTimeout(450);
@@ -173,8 +174,7 @@ async function tap(page, selector, times) {
   const y = box.y + box.height / 2;
   // The touches' times are sent out of the page as they come: a page the
   // second tap left keeps none.
-  const seen = [];
-  await page.exposeFunction('touched', (at) => seen.push(at));
+  seen.length = 0;
   await page.evaluate(() => {
     window.stillHere = true;
     addEventListener('touchstart', (event) => window.touched(event.timeStamp), { capture: true });
@@ -280,6 +280,11 @@ async function after(page, before) {
 // run: each is tapped once on one page and twice on another brought to the
 // same point, and both must end up alike. A tap in the answer field's row
 // leaves the focus in the field, the keyboard open.
+//
+// Each page is a new document in the same tab: the tab goes to a blank page
+// and then to the program's. A new document starts at the scale and scroll
+// of a page opened afresh (a reload would keep those of the one before), and
+// the tab saves each page a renderer's start.
 for (const phase of Object.keys(phases)) {
   cases[`phone-double-tap:${phase}`] = () =>
     withBrowser(async (context, url) => {
@@ -288,11 +293,17 @@ for (const phase of Object.keys(phases)) {
       await context.addInitScript(() => {
         if (location.protocol.startsWith('http')) localStorage.removeItem('fontSize');
       });
+      const page = await context.newPage();
+      const seen = [];
+      await page.exposeFunction('touched', (at) => seen.push(at));
       for (const [name, [selector, typed]] of Object.entries(controls)) {
         const outcomes = [];
         for (let times = 1, tries = 0; times <= 2; tries++) {
           assert.ok(tries < 8, 'no two taps within 350 ms on this machine');
-          const page = await openProgram(context, url, 'lottoplay');
+          await page.goto('about:blank');
+          await page.goto(`${url}#lottoplay`);
+          await page.waitForFunction(() => window.consoleRecord?.program === 'lottoplay');
+          assert.equal(await page.evaluate(() => visualViewport.scale), 1, 'a page at the scale of one opened afresh');
           await nextWait(page, 0);
           await page.focus('#answer');
           await phases[phase](page);
@@ -302,14 +313,13 @@ for (const phase of Object.keys(phases)) {
           const before = await page.evaluate(() => ({
             waits: window.consoleRecord.waits, fontSize: window.consoleRecord.terminal.options.fontSize,
           }));
-          const { apart, left } = await tap(page, selector, times);
+          const { apart, left } = await tap(page, selector, times, seen);
           // Taps this far apart are two taps, not a double tap: tried again.
           if (apart < 350) {
             assert.ok(!left, `the page was left by a double tap on ${name} at ${phase}`);
             outcomes.push(await after(page, before));
             times += 1;
           }
-          await page.close();
         }
         const [once, twice] = outcomes;
         assert.deepEqual(twice, once, `${name} tapped twice at ${phase} does what one tap does`);
