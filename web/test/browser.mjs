@@ -5,7 +5,7 @@
 //   node test/browser.mjs --root REPOSITORY --list     (every case's name, a line each)
 // The cases are those of the modules below, "transcripts:PROGRAM" and
 // "phone-words:PROGRAM" for every program with transcripts; CMake makes a
-// CTest case of each name listed, or of a module's short cases together.
+// CTest case of each long case listed, or of a group's cases together.
 import { cases as dialogue, transcriptCases } from './dialogue-cases.mjs';
 import { cases as faults } from './fault-cases.mjs';
 import { cases as keeping } from './keeping-cases.mjs';
@@ -16,9 +16,10 @@ import { cases as phone, wordCases } from './phone-cases.mjs';
 import { cases as pictures } from './picture-cases.mjs';
 
 // Each module's short cases run together in one process (see
-// web/CMakeLists.txt); a dialogue for every transcript does not.
+// web/CMakeLists.txt), and so do the programs' dialogues of every
+// transcript, and on a phone, theirs.
 await runFromCommandLine({}, (programs) => [
-  transcriptCases(programs), wordCases(programs),
+  { group: 'transcripts', cases: transcriptCases(programs) }, { group: 'phone-words', cases: wordCases(programs) },
   { group: 'dialogue', cases: dialogue }, { group: 'phone', cases: phone }, { group: 'page', cases: page },
   { group: 'faults', cases: faults }, { group: 'pictures', cases: pictures }, { group: 'marks', cases: marks },
   { group: 'keeping', cases: keeping },
