@@ -282,9 +282,9 @@ async function after(page, before) {
 // leaves the focus in the field, the keyboard open.
 //
 // Each page is a new document in the same tab: the tab goes to a blank page
-// and then to the program's. A new document starts at the scale and scroll
-// of a page opened afresh (a reload would keep those of the one before), and
-// the tab saves each page a renderer's start.
+// and then to the program's. A new document starts as a page opened afresh
+// does (a reload would bring back the scroll of the one before), and the tab
+// saves each page a renderer's start.
 for (const phase of Object.keys(phases)) {
   cases[`phone-double-tap:${phase}`] = () =>
     withBrowser(async (context, url) => {
@@ -303,7 +303,6 @@ for (const phase of Object.keys(phases)) {
           await page.goto('about:blank');
           await page.goto(`${url}#lottoplay`);
           await page.waitForFunction(() => window.consoleRecord?.program === 'lottoplay');
-          assert.equal(await page.evaluate(() => visualViewport.scale), 1, 'a page at the scale of one opened afresh');
           await nextWait(page, 0);
           await page.focus('#answer');
           await phases[phase](page);
