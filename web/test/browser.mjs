@@ -2,7 +2,7 @@
 // against the built site served on 127.0.0.1; the cases named, one after
 // another, each in a browser context of its own.
 //   node test/browser.mjs --site SITE --root REPOSITORY --shown TRANSCRIPT_SHOWN_JS CASE...
-//   node test/browser.mjs --root REPOSITORY --list     (every case's name, a line each)
+//   node test/browser.mjs --root REPOSITORY --list     (every case's name and group, a line each)
 // The cases are those of the modules below, "transcripts:PROGRAM" and
 // "phone-words:PROGRAM" for every program with transcripts; CMake makes a
 // CTest case of each long case listed, or of a group's cases together.
