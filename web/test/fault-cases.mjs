@@ -1,8 +1,10 @@
 // Faults and ends: a download that fails, a program stopped or left in the
 // middle of its work, and what the page keeps of a long session.
 import assert from 'node:assert/strict';
-import { desktop, openProgram, pauseText, screenLines, siteFileAddress, withBrowser } from './page-helpers.mjs';
-import { hold, nextWait, paste, recorded } from './transcripts.mjs';
+import {
+  desktop, given, openProgram, pauseText, screenLines, siteFileAddress, withBrowser,
+} from './page-helpers.mjs';
+import { assertSameText, hold, nextWait, paste, quickestTranscript, recorded, shown } from './transcripts.mjs';
 
 export const cases = {};
 
@@ -202,6 +204,46 @@ cases['stop-and-leave'] = () =>
     await cdp.send('HeapProfiler.collectGarbage');
     assert.equal(await page.evaluate(() => window.consoleRecord.instance?.deref() === undefined), true,
       'the program left is still held');
+  });
+
+// A program left in its first moments, before its terminal stands (the
+// terminal's library held on its way, as on a slow network): by the
+// browser's Back, and by another program's link. The run stops there and
+// then: no timer of it is left to wake it (spanfind, which writes its work at
+// once and then waits 10 s on its clock), and once the terminal comes,
+// nothing of it is shown or written: the next program's run is alone, its
+// dialogue exact.
+cases['leave-before-the-terminal'] = () =>
+  withBrowser(async (context, url) => {
+    await context.addInitScript(countTimers);
+    let letTerminal = null;
+    const terminalHeld = new Promise((resolve) => { letTerminal = resolve; });
+    await context.route(siteFileAddress('xterm.js'), (route) => terminalHeld.then(() => route.continue()));
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForSelector('table.programs');
+    const spanfindInItsWait = async (what) => {
+      await page.evaluate(() => window.forgetTimers());
+      await page.click('a[href="#spanfind"]');
+      await page.waitForFunction(() => document.querySelector('#program')?.innerText.includes('Maksimalna razlika'));
+      assert.ok(await page.evaluate(() => window.pendingTimers(5000)) > 0, `${what}: spanfind is not in its wait`);
+    };
+
+    await spanfindInItsWait('Back');
+    await page.goBack();
+    await page.waitForSelector('table.programs');
+    assert.equal(await page.evaluate(() => window.pendingTimers(5000)), 0, 'spanfind left by Back keeps its timer');
+
+    await spanfindInItsWait('another program');
+    await page.evaluate(() => { location.hash = '#headcount'; });
+    const t = quickestTranscript(given.transcripts, 'headcount');
+    const prompt = shown(t.output).slice(0, 40);
+    await page.waitForFunction((prompt) => document.querySelector('#program')?.innerText.includes(prompt.trim()), prompt);
+    assert.equal(await page.evaluate(() => window.pendingTimers(5000)), 0, 'spanfind left for headcount keeps its timer');
+    letTerminal();
+    await page.waitForFunction(() => window.consoleRecord.program === 'headcount' && window.consoleRecord.waits > 0);
+    assertSameText(await hold(page, t.input), shown(t.output), 'headcount after spanfind was left');
+    assert.doesNotMatch((await screenLines(page)).join('\n'), /Obraten hod|spanfind/, 'spanfind shown in headcount\'s terminal');
   });
 
 // What the page keeps of a long session for the tests is bounded: the newest

@@ -580,7 +580,11 @@ cases['unknown-program'] = () =>
     for (const [address, lang, said, offered] of [
       ['?program=lotoplay', 'bg', 'Няма програма \u201elotoplay\u201c \u2014 може би lottoplay?', 'lottoplay'],
       ['#lotoplay', 'en', 'There is no program \u201clotoplay\u201d \u2014 perhaps lottoplay?', 'lottoplay'],
+      // A name in other case is the program it means, however many of its
+      // letters are capitals.
       ['#AnyOf', 'en', 'There is no program \u201cAnyOf\u201d \u2014 perhaps anyof?', 'anyof'],
+      ['#ANYOF', 'en', 'There is no program \u201cANYOF\u201d \u2014 perhaps anyof?', 'anyof'],
+      ['?program=LottoPlay', 'bg', 'Няма програма \u201eLottoPlay\u201c \u2014 може би lottoplay?', 'lottoplay'],
       ['#nosuchprogram', 'en', 'There is no program \u201cnosuchprogram\u201d.', null],
       ['?program=nosuchprogram', 'bg', 'Няма програма \u201enosuchprogram\u201c.', null],
       ['#off', 'bg', 'Няма програма \u201eoff\u201c.', null],
@@ -610,13 +614,17 @@ cases['unknown-program'] = () =>
 
 // While a program runs through a timed wait, the page shows that it runs
 // (a status for screen readers too), and not while it waits for the user or
-// after it has ended: spanfind's closing 10 s, and lottoplay's numbers.
+// after it has ended: spanfind's closing 10 s, and lottoplay's numbers. It
+// shows again at every later timed wait on the same page: lottoplay's next
+// series, and spanfind run again.
 cases['timed-wait'] = () =>
   withBrowser(async (context, url) => {
     const indicator = (page) => page.evaluate(() => {
       const node = document.querySelector('.timed-wait');
       return node && { text: node.innerText.trim(), role: node.getAttribute('role'), height: node.getBoundingClientRect().height };
     });
+    const markShown = (page) => page.waitForFunction(() => document.querySelector('.timed-wait')?.innerText.trim() !== '',
+      null, { timeout: 10000 });
     const page = await openProgram(context, url, 'lottoplay');
     await page.waitForFunction(() => window.consoleRecord.state === 'reading');
     assert.equal((await indicator(page))?.text, '', 'nothing shown at a prompt');
@@ -628,12 +636,24 @@ cases['timed-wait'] = () =>
     assert.equal(during.role, 'status');
     assert.ok(during.height > 10, 'and seen');
     assert.deepEqual(await axeViolations(page), [], 'axe during a timed wait');
-    await nextWait(page, waits + 1);
+    const pause = await nextWait(page, waits + 1);
     assert.equal((await indicator(page)).text, '', 'gone at the next prompt');
+    // The pause ended, the menu again, and a second series.
+    await page.keyboard.press('Space');
+    const menu = await nextWait(page, pause.waits);
+    assert.equal(menu.state, 'reading', 'lottoplay\'s menu after the pause');
+    await paste(page, '1\n3\n');
+    await markShown(page);
+    assert.equal((await indicator(page)).text, textIn('en', 'timedWait'), 'the second series\' numbers coming');
+    await page.close();
 
     const last = await openProgram(context, url, 'spanfind');
     await last.waitForFunction(() => window.consoleRecord.text().length > 0);
-    await last.waitForFunction(() => document.querySelector('.timed-wait')?.innerText.trim() !== '');
-    await last.waitForFunction(() => window.consoleRecord.state === 'pause' || window.consoleRecord.state === 'ended', null, { timeout: 20000 });
+    await markShown(last);
+    await last.waitForFunction(() => window.consoleRecord.state === 'ended', null, { timeout: 20000 });
     assert.equal((await indicator(last)).text, '', 'gone once the closing wait is over');
+    // Run again: its closing wait is marked again.
+    await last.click('button.again');
+    await markShown(last);
+    assert.equal((await indicator(last)).text, textIn('en', 'timedWait'), 'spanfind run again, its closing wait');
   });
