@@ -563,6 +563,11 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
         assert.equal(await page.getByRole('heading', { name: 'headcount', exact: true }).count(), 1, 'the console\'s heading for screen readers');
         await page.close();
       }
+      // The link to a program's draw, and its Copy button, once offered.
+      const drawing = await openProgram(context, url, 'anyof');
+      await drawing.waitForSelector('.draw-link .copy-draw', { state: 'visible' });
+      assert.deepEqual(await smallTargets(drawing, '#program'), [], 'anyof\'s page with the link to its draw');
+      await drawing.close();
       // A program that names its window shows that title above the terminal.
       const page = await openProgram(context, url, 'lottoplay');
       await page.waitForFunction(() => window.consoleRecord.waits > 0);
