@@ -18,46 +18,89 @@ const drawing = new Set(['anyof', 'bothof', 'lackof', 'uniquedraw', 'lottoplay']
 // What each drawing program is given: two passes, two draws, or (lottoplay)
 // two series, the second after the first one's timed waits.
 const drawInput = (program) =>
-  ({ uniquedraw: '10\n1000\n', lottoplay: '1\n3\n1\n2\n4\n' })[program] ?? '5\ny\n7\nn\n';
+  ({ uniquedraw: '10\n1000\n', lottoplay: '1\n2\n1\n1\n4\n' })[program] ?? '5\ny\n7\nn\n';
 
 const offered = (page) => page.evaluate(() => {
   const box = document.querySelector('.draw-link');
   return box && !box.hidden ? box.querySelector('.draw-address').textContent : null;
 });
 
+// Run again, once the run before has ended: the new run has begun when it
+// first waits for an answer (every drawing program asks before it draws).
+async function runAgain(page) {
+  const waits = await page.evaluate(() => window.consoleRecord.waits);
+  await page.click('button.again');
+  await page.waitForFunction((before) => window.consoleRecord.waits > before, waits);
+}
+
 // Opens ADDRESS in a page of CONTEXT and holds INPUT there: what the program
-// wrote, and the link to the draw it offered.
-async function runAt(context, url, program, address, input) {
+// wrote, and the link to the draw it offered. `rerun`: a step (such as moving
+// the clock) before the same is held once more after Run again, on the same
+// page; that run's output and link are `rerun`'s.
+async function runAt(context, url, program, address, input, { rerun = null } = {}) {
   const page = await openProgram(context, url, program, address);
   const output = await hold(page, input);
   const link = await offered(page);
+  let second = null;
+  if (rerun) {
+    await rerun();
+    await runAgain(page);
+    second = { output: await hold(page, input), link: await offered(page) };
+  }
   await page.close();
-  return { output, link };
+  return { output, link, rerun: second };
+}
+
+// The numbers of each of lottoplay's series, as it wrote them.
+function seriesOf(output) {
+  const series = [];
+  for (const [, at, number] of output.matchAll(/\[\s*(\d+)\]=\s*(-?\d+)/g)) {
+    if (at === '1') series.push([]);
+    series[series.length - 1].push(number);
+  }
+  return series;
 }
 
 // Two browsers whose clocks stand hours apart open the same draw, by either
 // form of the address, and type the same answers: the same output to the
 // byte, lottoplay's later series included. The link a run offers opens its
 // draw; a run without a draw in its address offers the second it drew at,
-// which opens the same numbers elsewhere. A case for each program.
+// which opens the same numbers elsewhere. Run again on a page opened with a
+// draw draws it again; on one opened without, it draws anew and offers its
+// own second, not the run's before. A case for each program.
 for (const program of drawing) {
   cases[`draw-link:${program}`] = () =>
     withServer(given.site, async ({ url }) => {
       const draw = 1765000000;
+      const later = new Date(scriptedClock.getTime() + 3600 * 1000);
       let first = null;
       let own = null;
       await withContext(desktop, async (context) => {
         first = await runAt(context, url, program, `#${program}&draw=${draw}`, drawInput(program));
         assert.equal(first.link, `${url}#${program}&draw=${draw}`, `${program} offers the link to its draw`);
-        own = await runAt(context, url, program, `#${program}`, drawInput(program));
+        if (program === 'lottoplay') {
+          // The draw's clock moved by the first series' waits before the
+          // second seeded: other numbers, the same for every visitor.
+          const [one, two] = seriesOf(first.output);
+          assert.ok(two?.length > 0, 'lottoplay wrote its second series');
+          assert.notDeepEqual(two, one.slice(0, two.length), `lottoplay drew its second series as its first: ${two}`);
+        }
+        // Run again an hour on, on a page whose address has no draw.
+        own = await runAt(context, url, program, `#${program}`, drawInput(program),
+          { rerun: () => context.clock.setFixedTime(later) });
         assert.equal(own.link, `${url}#${program}&draw=${scriptedClock.getTime() / 1000}`, `${program}: the link to its own draw`);
+        assert.equal(own.rerun.link, `${url}#${program}&draw=${later.getTime() / 1000}`,
+          `${program}: the link Run again offers, to the draw of its own clock`);
       });
       await withContext(desktop, async (context) => {
         // Hours later, and running: a draw's clock that followed the time
         // taken to answer would differ here.
         await context.clock.setSystemTime(new Date(scriptedClock.getTime() + 5 * 3600 * 1000));
-        const again = await runAt(context, url, program, `?program=${program}&draw=${draw}`, drawInput(program));
+        const again = await runAt(context, url, program, `?program=${program}&draw=${draw}`, drawInput(program),
+          { rerun: () => {} });
         assert.equal(again.output, first.output, `${program}: the same draw in another browser`);
+        assert.deepEqual(again.rerun, { output: first.output, link: first.link },
+          `${program}: Run again draws the address's draw again`);
         // Without a draw, this browser's clock draws other numbers.
         const other = await runAt(context, url, program, `#${program}`, drawInput(program));
         assert.notEqual(other.output, own.output, `${program}: two clocks hours apart drew the same numbers`);
@@ -103,16 +146,19 @@ const withoutEmptyEnd = (lines) => {
 };
 
 // Dialogues to keep: the answers typed at each wait ('key' a pause's key,
-// 'stop' the Stop button). Cyrillic typed, Cyrillic written, a run stopped.
+// 'stop' the Stop button; 'again' Run again by Enter, once the run is over).
+// Cyrillic typed, Cyrillic written, a run stopped; and one run after
+// another, of which only the last is kept.
 const keptRuns = [
   { program: 'wordpairs', answers: ['2', 'ябълка', 'круша', '1', 'мед', 'n', 'key'] },
-  { program: 'headcount', answers: ['10', '4', 'stop'] },
+  { program: 'headcount', answers: ['10', '4', 'stop', 'again', '12', 'stop'] },
   { program: 'lottoplay', answers: ['1', '2', 'key', 'stop'] },
 ];
 
 // The dialogue saved and copied is what was shown and typed, as UTF-8, one
-// line per line, in a file named after the program and the day; the
-// terminal shows the same lines (wordpairs, which never clears it).
+// line per line, in a file named after the program and the day, the run's
+// alone after Run again; the terminal shows the same lines (wordpairs,
+// which never clears it).
 cases['saved-dialogue'] = () =>
   withBrowser(async (context, url) => {
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
@@ -127,6 +173,13 @@ cases['saved-dialogue'] = () =>
       };
       let seen = 0;
       for (const answer of answers) {
+        if (answer === 'again') {
+          await page.waitForFunction(() => ['ended', 'stopped'].includes(window.consoleRecord.state));
+          await page.keyboard.press('Enter');
+          expected = '';
+          taken = 0;
+          continue;
+        }
         seen = (await nextWait(page, seen)).waits;
         await takeOutput();
         if (answer === 'key') {
