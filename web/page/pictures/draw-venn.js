@@ -16,8 +16,19 @@ export function circlesFor(two) {
     : { A: { x: 220, y: middle } };
 }
 
-// Where the letters A and B stand: above each circle, on its outer side.
-const letterPlaces = ({ A, B }) => (B ? [{ x: A.x - 78, y: top + 18 }, { x: B.x + 78, y: top + 18 }] : [{ x: A.x - 84, y: top + 18 }]);
+// Where the letters A and B stand: beside each circle, above it on its outer
+// side, below the universe's top row of numbers (a letter in that row reads
+// as one of them).
+const letterOffset = 92;
+const letterPlaces = ({ A, B }) => [
+  { x: A.x - letterOffset, y: A.y - letterOffset },
+  ...(B ? [{ x: B.x + letterOffset, y: B.y - letterOffset }] : []),
+];
+
+// How far a number's middle keeps from a letter's: half of each one's box
+// and a gap, the boxes as large as common fonts draw them (the letter 20
+// high in bold; a number of two digits in its size, `font`).
+const letterClear = (font) => ({ x: 11 + 0.66 * font + 2, y: 13 + 0.6 * font + 2 });
 
 const inside = (p, c, margin) => Math.hypot(p.x - c.x, p.y - c.y) < radius - margin;
 const outsideOf = (p, c, margin) => Math.hypot(p.x - c.x, p.y - c.y) > radius + margin;
@@ -43,9 +54,11 @@ export function places(circles, counts) {
   const anchors = circles.B
     ? { onlyA: { x: 118, y: middle }, both: { x: 220, y: middle }, onlyB: { x: 322, y: middle } }
     : { onlyA: { x: 220, y: middle } };
-  // The letters A and B keep their places.
-  const kept = (p) => letterPlaces(circles).every((l) => Math.abs(p.x - l.x) > 18 || Math.abs(p.y - l.y) > 16);
   for (const [dx, dy, font] of [[26, 21, 14], [22, 18, 13], [19, 16, 11]]) {
+    // The letters A and B keep their places, whatever the numbers' size.
+    const clear = letterClear(font);
+    const kept = (p) => letterPlaces(circles)
+      .every((l) => Math.abs(p.x - l.x) > clear.x || Math.abs(p.y - l.y) > clear.y);
     const points = { onlyA: [], both: [], onlyB: [], outside: [] };
     for (let y = top + 14; y <= bottom - 10; y += dy) {
       for (let x = 18; x <= width - 18; x += dx) {
