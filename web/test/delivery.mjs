@@ -154,7 +154,7 @@ function releaseFiles(root, scratch, oneFile) {
   const version = /project\(setexercises VERSION ([\d.]+)/.exec(fs.readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8'))[1];
   const built = path.join(root, 'build', 'release', 'packages');
   if (fs.existsSync(path.join(built, 'SHA256SUMS'))) {
-    return { version, files: fs.readdirSync(built).map((f) => path.join(built, f)) };
+    return { version, files: fs.readdirSync(built).map((f) => path.join(built, f)), madeUp: false };
   }
   const readme = fs.readFileSync(path.join(root, 'README.md'), 'utf8');
   const table = readme.slice(readme.indexOf('writes into `build/release/packages/`'));
@@ -169,7 +169,7 @@ function releaseFiles(root, scratch, oneFile) {
     else fs.writeFileSync(file, crypto.randomBytes(example?.[3] ?? 999));
     return file;
   });
-  return { version, files };
+  return { version, files, madeUp: true };
 }
 
 function siteCases(options) {
@@ -350,7 +350,7 @@ function siteCases(options) {
     try {
       const released = path.join(scratch, 'site');
       fs.cpSync(site, released, { recursive: true });
-      const { version, files } = releaseFiles(root, scratch, options.file);
+      const { version, files, madeUp } = releaseFiles(root, scratch, options.file);
       const later = files.filter((f) => /-web\.tar\.gz$|^SHA256SUMS$/.test(path.basename(f)));
       execFileSync(process.execPath, [path.join(root, 'web', 'site', 'downloads.mjs'), '--site', released, '--version', version,
         ...files.filter((f) => !later.includes(f)).flatMap((f) => ['--package', f]),
@@ -387,11 +387,15 @@ function siteCases(options) {
             }
           });
         }
-        // The sizes as each language writes them, on files of known sizes.
-        for (const [file, en, bg] of sizeExamples) {
-          const html = fs.readFileSync(path.join(released, 'downloads.html'), 'utf8');
-          const entry = html.slice(html.indexOf(`href="${file}"`)).split('</section>')[0];
-          if (!entry.includes('class="size"')) continue;
+        // The sizes as each language writes them, on the made-up files of
+        // the sizes above (a release built here has sizes of its own, which
+        // the pages' own check above holds).
+        const html = fs.readFileSync(path.join(released, 'downloads.html'), 'utf8');
+        for (const [end, en, bg] of madeUp ? sizeExamples : []) {
+          const file = path.basename(files.find((f) => f.endsWith(end)) ?? end);
+          const at = html.indexOf(`href="${file}"`);
+          assert.ok(at >= 0, `the downloads page offers no file ending in ${end}`);
+          const entry = html.slice(at).split('</section>')[0];
           assert.match(entry, new RegExp(`<span class="en" lang="en">${en}</span>`), `${file} in English`);
           assert.match(entry, new RegExp(`<span class="bg" lang="bg">${bg}</span>`), `${file} in Bulgarian`);
         }
