@@ -154,47 +154,72 @@ cases['phone-end-of-input'] = () =>
     assertSameText(plain(await recorded(page)), shown(t.output), 'anyof ended from the phone');
   }, phone);
 
+// The on-screen keyboard as a phone's browser brings it up: over the page.
+// The window (the layout viewport: window.innerHeight and the page's layout)
+// stays as it was, and only the part of it that is seen, the visual
+// viewport, is cut to its upper half and says so by a resize event of its
+// own. Chromium offers no way to do that from outside the page, so the
+// page's visualViewport is given that height here (a window turned later
+// keeps the keyboard on half of it).
+const keyboardUp = (page) => page.evaluate(() => {
+  const viewport = window.visualViewport;
+  const { get } = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(viewport), 'height');
+  Object.defineProperty(viewport, 'height', { configurable: true, get: () => get.call(viewport) / 2 });
+  viewport.dispatchEvent(new Event('resize'));
+});
+
 // --- taps
 
-// A tap as a finger makes it, at the middle of `selector`; a double tap is
-// two at the same point, the second landing on whatever stands there by
-// then. Returns the milliseconds between the taps as the page saw them (0
-// for one tap), and whether the page was left: on a busy machine the taps
-// may come too far apart to be a double tap, and the second one is then a
-// tap of its own, which may well follow a link. `seen`: where the page's
-// `touched` (see phone-double-tap) puts the times of the touches it saw.
+// A thumb's taps at the middle of `selector`: `times` of them, each sent 100
+// ms after the one before (a double tap as quick as a thumb's), once the
+// browser has taken that one; a second tap lands on whatever stands there
+// by then. The page times a touch when it reaches it (under the
+// tests' clock, which keeps the programs' draws, an event's timeStamp is the
+// moment it is first read, not the time the touch carries), so on a busy
+// machine it may see the taps further apart than they were sent. Returns
+// how far apart the page saw the touches come down (0 for one tap) and
+// whether the page was left (a repeat that followed a link), once the page
+// has seen every touch and every click. `seen`: where the page's `touched`
+// (see phone-double-tap) puts the touches and clicks it saw.
 async function tap(page, selector, times, seen) {
-  // Long after the taps that led here, and once the page has settled
-  // (it scrolls to the prompt after each wait).
-  await page.waitForTimeout(450);
+  // Once the page has settled: it scrolls to the prompt after each wait,
+  // and to the field when the keyboard comes up, a frame or two later.
   const target = page.locator(selector);
+  for (let last = null, now = ''; now !== last; ) {
+    last = now;
+    await page.waitForTimeout(100);
+    now = JSON.stringify(await target.boundingBox());
+  }
   await target.scrollIntoViewIfNeeded();
   const box = await target.boundingBox();
   const x = box.x + box.width / 2;
   const y = box.y + box.height / 2;
-  // The touches' times are sent out of the page as they come: a page the
+  // The touches and clicks are sent out of the page as they come: a page the
   // second tap left keeps none.
   seen.length = 0;
   await page.evaluate(() => {
     window.stillHere = true;
-    addEventListener('touchstart', (event) => window.touched(event.timeStamp), { capture: true });
+    for (const type of ['touchstart', 'click']) {
+      addEventListener(type, (event) => window.touched(type, event.timeStamp), { capture: true });
+    }
   });
-  // The touches are sent at once, without waiting for each to be answered:
-  // on a busy machine a round trip alone can take longer than a double tap.
   const cdp = await page.context().newCDPSession(page);
-  const touches = [];
+  const start = Date.now();
   for (let i = 0; i < times; i++) {
-    touches.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] }));
-    touches.push(cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }));
+    await new Promise((resolve) => setTimeout(resolve, start + i * 100 - Date.now()));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
-  await Promise.all(touches);
   await cdp.detach().catch(() => {});
-  for (let waited = 0; seen.length < times; waited += 50) {
-    assert.ok(waited < 5000, `the page saw ${seen.length} of ${times} touches on ${selector}`);
+  const touches = () => seen.filter(([type]) => type === 'touchstart').map(([, at]) => at);
+  const clicks = () => seen.filter(([type]) => type === 'click').length;
+  for (let waited = 0; touches().length < times || clicks() < times; waited += 50) {
+    const saw = `${touches().length} touches and ${clicks()} clicks`;
+    assert.ok(waited < 5000, `the page saw ${saw} of ${times} taps on ${selector}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   const left = !(await page.evaluate(() => window.stillHere).catch(() => false));
-  return { apart: seen.at(-1) - seen[0], left };
+  return { apart: touches().at(-1) - touches()[0], left };
 }
 
 // The programs' instances held back while window.holdInstances is set, so
@@ -242,44 +267,54 @@ const phases = {
   },
 };
 
-// The controls, and what stands in the answer field when each is tapped
-// (but in a pause).
+// The controls: what stands in the answer field when each is tapped (but in
+// a pause), and the phases where a tap has something to do; elsewhere the
+// control is marked as having nothing to do, and a tap leaves all as it was.
+const everywhere = Object.keys(phases);
 const controls = {
-  Enter: ['button.enter', '1'],
-  Continue: ['button.continue', ''],
-  'End of input': ['button.end-of-input', ''],
-  Stop: ['button.stop', ''],
-  'Run again': ['button.again', ''],
-  'A+': ['button.size >> nth=1', ''],
-  'A\u2212': ['button.size >> nth=0', ''],
-  'Full screen': ['button.whole-screen', ''],
+  Enter: ['button.enter', '1', everywhere],
+  Continue: ['button.continue', '', ['pause']],
+  'End of input': ['button.end-of-input', '', ['loading', 'reading']],
+  Stop: ['button.stop', '', ['loading', 'reading', 'pause']],
+  'Run again': ['button.again', '', ['ended', 'stopped']],
+  'A+': ['button.size >> nth=1', '', everywhere],
+  'A\u2212': ['button.size >> nth=0', '', everywhere],
+  'Full screen': ['button.whole-screen', '', everywhere],
 };
 const inTheField = new Set(['Enter', 'Continue', 'End of input']);
 
-// Where a page stands once a tap has done what it does: the run's state, the
-// waits since, what the program wrote, the text size's change, the whole
-// screen, the field and the focus.
+// Where a page stands: the run's state, the waits so far, what the program
+// wrote, the text size, the whole screen, the field and the focus.
+const standing = (page) => page.evaluate(() => ({
+  state: window.consoleRecord.state,
+  waits: window.consoleRecord.waits,
+  text: window.consoleRecord.text(),
+  fontSize: window.consoleRecord.terminal.options.fontSize,
+  wholeScreen: document.fullscreenElement !== null,
+  field: document.querySelector('#answer').value,
+  focus: document.activeElement?.id || document.activeElement?.className,
+}));
+
+// Where a page stands once a tap has done what it does, against where it
+// stood `before`: the waits since and the text size's change.
 async function after(page, before) {
   await page.evaluate(() => window.letInstances());
   await page.waitForTimeout(600);
   await page.waitForFunction(() => !['loading', 'running'].includes(window.consoleRecord.state), null, { timeout: 10000 });
   await page.waitForTimeout(300);
-  const now = await page.evaluate(() => ({
-    state: window.consoleRecord.state,
-    waits: window.consoleRecord.waits,
-    text: window.consoleRecord.text(),
-    fontSize: window.consoleRecord.terminal.options.fontSize,
-    wholeScreen: document.fullscreenElement !== null,
-    field: document.querySelector('#answer').value,
-    focus: document.activeElement?.id || document.activeElement?.className,
-  }));
+  const now = await standing(page);
   return { ...now, waits: now.waits - before.waits, fontSize: now.fontSize - before.fontSize };
 }
 
 // A double tap does what one tap does, on every control at every phase of a
 // run: each is tapped once on one page and twice on another brought to the
-// same point, and both must end up alike. A tap in the answer field's row
-// leaves the focus in the field, the keyboard open.
+// same point, and both must end up alike, and unlike a page left untapped
+// where the control has something to do. The keyboard is up, as while one
+// answers: the terminal then has the rows that fit above it, a larger or
+// smaller text changes how many rather than how high they stand, and a
+// second tap on A+ or A\u2212 lands on the same button again.
+// A tap in the answer field's row leaves the focus in the field, the
+// keyboard open.
 //
 // Each page is a new document in the same tab: the tab goes to a blank page
 // and then to the program's. A new document starts as a page opened afresh
@@ -295,23 +330,39 @@ for (const phase of Object.keys(phases)) {
       });
       const page = await context.newPage();
       const seen = [];
-      await page.exposeFunction('touched', (at) => seen.push(at));
-      for (const [name, [selector, typed]] of Object.entries(controls)) {
+      await page.exposeFunction('touched', (type, at) => seen.push([type, at]));
+      // lottoplay brought to the phase on a page of its own, `typed` in the
+      // field; returns where it stood.
+      const bring = async (typed) => {
+        await page.goto('about:blank');
+        await page.goto(`${url}#lottoplay`);
+        await page.waitForFunction(() => window.consoleRecord?.program === 'lottoplay');
+        await nextWait(page, 0);
+        await page.focus('#answer');
+        await keyboardUp(page);
+        await phases[phase](page);
+        assert.equal(await state(page), phase, `lottoplay brought to ${phase}`);
+        // A key typed in the field would end a pause by itself.
+        if (phase !== 'pause') await page.fill('#answer', typed);
+        return standing(page);
+      };
+      // Where a page left alone ends up, by what its field holds: a run
+      // still loading goes on to its first prompt (seen on a page of its
+      // own; what stands in the field is not sent), any other stays where it
+      // stood before the tap.
+      const untapped = new Map();
+      let loaded = null;
+      for (const [name, [selector, typed, acts]] of Object.entries(controls)) {
+        const field = phase === 'pause' ? '' : typed;
+        if (phase === 'loading' && !untapped.has(field)) {
+          loaded ??= await after(page, await bring(''));
+          untapped.set(field, { ...loaded, field });
+        }
         const outcomes = [];
         for (let times = 1, tries = 0; times <= 2; tries++) {
           assert.ok(tries < 8, 'no two taps within 350 ms on this machine');
-          await page.goto('about:blank');
-          await page.goto(`${url}#lottoplay`);
-          await page.waitForFunction(() => window.consoleRecord?.program === 'lottoplay');
-          await nextWait(page, 0);
-          await page.focus('#answer');
-          await phases[phase](page);
-          assert.equal(await state(page), phase, `lottoplay brought to ${phase}`);
-          // A key typed in the field would end a pause by itself.
-          if (phase !== 'pause') await page.fill('#answer', typed);
-          const before = await page.evaluate(() => ({
-            waits: window.consoleRecord.waits, fontSize: window.consoleRecord.terminal.options.fontSize,
-          }));
+          const before = await bring(field);
+          if (!untapped.has(field)) untapped.set(field, { ...before, waits: 0, fontSize: 0 });
           const { apart, left } = await tap(page, selector, times, seen);
           // Taps this far apart are two taps, not a double tap: tried again.
           if (apart < 350) {
@@ -321,6 +372,12 @@ for (const phase of Object.keys(phases)) {
           }
         }
         const [once, twice] = outcomes;
+        const alone = untapped.get(field);
+        if (acts.includes(phase)) {
+          assert.notDeepEqual(once, alone, `${name} tapped once at ${phase} did nothing`);
+        } else {
+          assert.deepEqual(once, alone, `${name} at ${phase}, with nothing to do, did something`);
+        }
         assert.deepEqual(twice, once, `${name} tapped twice at ${phase} does what one tap does`);
         if (inTheField.has(name)) assert.equal(once.focus, 'answer', `${name} at ${phase} leaves the focus in the field`);
       }
@@ -354,6 +411,91 @@ function splitWords({ rows, columns }) {
   return splits;
 }
 
+const opening = '[({';
+const closing = '])}';
+
+// Each line of the screen, its rows joined, and where each row after its
+// first starts in it.
+function rowBreaks({ rows }) {
+  const lines = [];
+  for (const { text, wrapped } of rows) {
+    if (wrapped && lines.length > 0) {
+      const line = lines.at(-1);
+      line.breaks.push(line.text.length);
+      line.text += text;
+    } else {
+      lines.push({ text, breaks: [] });
+    }
+  }
+  return lines;
+}
+
+// Where a part in brackets is split between two rows, or parted from the word
+// before it: "Число [  " over "3]= 772667", or "Число" over "[  3]= 772667",
+// an index torn from its label. The word and the brackets may part only
+// when together they are wider than the whole row.
+function splitBrackets(screen) {
+  const splits = [];
+  for (const { text, breaks } of rowBreaks(screen)) {
+    for (const at of breaks) {
+      // The outermost bracket still open where the row ends, else one that
+      // opens the next row.
+      let from = -1;
+      let depth = 0;
+      for (let i = 0; i < at; i++) {
+        if (opening.includes(text[i]) && depth++ === 0) from = i;
+        else if (closing.includes(text[i]) && depth > 0) depth -= 1;
+      }
+      if (depth === 0) {
+        from = at + text.slice(at).search(/\S|$/);
+        if (!opening.includes(text[from]) || text.slice(0, at).trim() === '') continue;
+      }
+      let to = from;
+      for (depth = 0; to < text.length - 1; to++) {
+        if (opening.includes(text[to])) depth += 1;
+        else if (closing.includes(text[to]) && --depth === 0) break;
+      }
+      const start = from - text.slice(0, from).match(/\S*\s*$/)[0].length;
+      if (to - start < screen.columns) {
+        splits.push(`${JSON.stringify(text.slice(start, at))} / ${JSON.stringify(text.slice(at, to + 1))}`);
+      }
+    }
+  }
+  return splits;
+}
+
+// The words on the screen kept whole, and brackets with the word before them.
+function assertKeptWhole(screen, what) {
+  assert.deepEqual(splitWords(screen), [], `${what}: words split between rows`);
+  assert.deepEqual(splitBrackets(screen), [], `${what}: brackets split between rows`);
+}
+
+// A label with its index in brackets, as lottoplay's "Число [  3]= 772667".
+const indexed = /\p{L} \[ *\d+\]/u;
+
+// Phones narrower and wider than the one the dialogues are held on (46
+// columns at 390 px), each ending its rows elsewhere in lottoplay's lines of
+// four numbers, "Число [  1]= 357997 Число [  2]= 594125 ...": at 412 px (49
+// columns) the first row ends right after "Число [  ", at 320 px (37) the
+// second.
+const otherWidths = [320, 360, 412];
+
+// The screen as it stands, drawn anew at each of the other phones' widths,
+// keeps its words and brackets whole; the phone's own width comes back.
+async function atOtherWidths(page, what) {
+  for (const width of [...otherWidths, phone.viewport.width]) {
+    const { columns } = await terminalRows(page);
+    await page.setViewportSize({ width, height: phone.viewport.height });
+    let screen = await terminalRows(page);
+    for (let waited = 0; screen.columns === columns; waited += 20) {
+      assert.ok(waited < 5000, `${what}: the terminal kept ${columns} columns at ${width} px`);
+      await page.waitForTimeout(20);
+      screen = await terminalRows(page);
+    }
+    if (width !== phone.viewport.width) assertKeptWhole(screen, `${what} at ${width} px`);
+  }
+}
+
 // The lines the terminal shows, its wrapped rows joined, spaces aside (the
 // rows of a line wrapped early are filled with them).
 function shownLinesOf({ rows }) {
@@ -371,8 +513,11 @@ const spacesAside = (line) => line.replace(/\s+/g, ' ').trim();
 // answer field line by line, a pause ended by a key there, the end of input
 // by its button. Whenever the program waits, no word and no number on the
 // terminal is split between two rows (a word wider than the whole row
-// aside), and the lines the terminal shows are the dialogue's own, the last
-// of them: the program's lines with each answer after its prompt.
+// aside), nor a part in brackets or the word before it, and the lines the
+// terminal shows are the dialogue's own, the last of them: the program's
+// lines with each answer after its prompt. A screen that shows a label with
+// its index (lottoplay's numbers) is held so at the other phones' widths
+// too, in every transcript that shows one.
 export function wordCases(programs) {
   const cases = {};
   for (const program of programs) {
@@ -397,11 +542,16 @@ export function wordCases(programs) {
         let partial = lines.pop(); // a last line without its line break
         const answers = []; // [how much the program had written, the answer as the terminal shows it]
         let seen = 0;
+        let labelled = false; // a screen with a label and its index was held at the other widths
         for (;;) {
           const now = await nextWait(page, seen);
           seen = now.waits;
           const screen = await terminalRows(page);
-          assert.deepEqual(splitWords(screen), [], `${what}: words split between rows`);
+          assertKeptWhole(screen, what);
+          if (rowBreaks(screen).some(({ text }) => indexed.test(text))) {
+            await atOtherWidths(page, what);
+            labelled = true;
+          }
           if (now.state === 'ended') break;
           const written = await recorded(page);
           let dialogue = '';
@@ -432,6 +582,7 @@ export function wordCases(programs) {
           }
         }
         assertSameText(plain(await recorded(page)), expected[n], what);
+        assert.equal(labelled, indexed.test(expected[n]), `${what}: a label with its index on the screen at a wait`);
       }
     }, phone);
 }
@@ -494,18 +645,22 @@ const actions = {
   },
 };
 
-// A phone turned, and with its keyboard up (half the height): the terminal
-// takes the rows that leave the answer field in sight, and after each kind of
-// action (Try again after a failed download, an answer, a pause ended, Run
-// again) the prompt and the field are both in sight. lottoplay clears its
-// screen before each menu, so its prompts stand high as well as low.
+// A phone turned, and with its keyboard up: the terminal takes the rows that
+// leave the answer field in sight, and after each kind of action (Try again
+// after a failed download, an answer, a pause ended, Run again) the prompt
+// and the field are both in sight. lottoplay clears its screen before each
+// menu, so its prompts stand high as well as low. The keyboard comes over
+// the page as phones bring it (`keyboard`), or, as some browsers do, makes
+// the whole window shorter (half the height).
 const screens = {
   portrait: { width: 390, height: 844 },
   landscape: { width: 844, height: 390 },
   'portrait with the keyboard': { width: 390, height: 422 },
   'landscape with the keyboard': { width: 844, height: 195 },
+  'portrait with the keyboard over the page': { width: 390, height: 844, keyboard: true },
+  'landscape with the keyboard over the page': { width: 844, height: 390, keyboard: true },
 };
-for (const [name, size] of Object.entries(screens)) {
+for (const [name, { keyboard = false, ...size }] of Object.entries(screens)) {
   cases[`phone-in-sight:${name}`] = () =>
     withBrowser(async (context, url) => {
       // The program's first download fails; the phone is turned (or its
@@ -516,12 +671,16 @@ for (const [name, size] of Object.entries(screens)) {
       await page.waitForSelector('button.try-again');
       const rowsBefore = await page.evaluate(() => window.consoleRecord.terminal.rows);
       await page.setViewportSize(size);
+      if (keyboard) {
+        await keyboardUp(page);
+        assert.equal(await page.evaluate(() => window.innerHeight), size.height, `${name}: the window kept its height`);
+      }
       await context.unroute(siteFileAddress('programs/lottoplay.wasm'), fail);
       await page.click('button.try-again');
       let now = await nextWait(page, 0);
       const turned = await assertInSight(page, `${name}, after Try again`);
-      if (size.height !== phone.viewport.height) {
-        assert.notEqual(turned.rows, rowsBefore, `${name}: the rows of ${phone.viewport.height} px kept`);
+      if (size.height !== phone.viewport.height || keyboard) {
+        assert.ok(turned.rows < rowsBefore, `${name}: the rows of ${phone.viewport.height} px kept (${turned.rows})`);
       }
       for (const [what, act] of Object.entries(actions)) {
         now = await act(page, now.waits);
