@@ -6,6 +6,7 @@ import { element } from './dom.js';
 import { say, text } from './language.js';
 import { drawAddress } from './address.js';
 import { copyText } from './copy.js';
+import { oneTap } from './taps.js';
 
 export function drawLink(name) {
   const link = element('a', { class: 'draw-address' });
@@ -15,9 +16,11 @@ export function drawLink(name) {
     element('span', { class: 'draw-label' }, say('drawLink')), ' ', link, ' ', copy, ' ', status);
   let offered = false;
 
-  copy.addEventListener('click', async () => {
+  // Guarded as every control is: a thumb's repeat that lands here copies
+  // nothing.
+  copy.addEventListener('click', oneTap(async () => {
     status.textContent = text((await copyText(link.href)) ? 'copied' : 'notCopied');
-  });
+  }));
 
   return {
     element: box,

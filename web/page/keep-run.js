@@ -5,6 +5,7 @@
 import { element } from './dom.js';
 import { say, text } from './language.js';
 import { copyText } from './copy.js';
+import { oneTap } from './taps.js';
 
 const day = (date) => [date.getFullYear(), date.getMonth() + 1, date.getDate()]
   .map((n) => String(n).padStart(2, '0')).join('-');
@@ -15,17 +16,19 @@ export function keepRun(name, dialogue) {
   const status = element('span', { class: 'keep-status', role: 'status' });
   const printed = element('pre', { class: 'print-dialogue' });
 
-  save.addEventListener('click', () => {
+  // A thumb's repeat that lands here (the tap before it moved the buttons)
+  // saves and copies nothing.
+  save.addEventListener('click', oneTap(() => {
     const file = new Blob([dialogue.text()], { type: 'text/plain;charset=utf-8' });
     const link = element('a', { href: URL.createObjectURL(file), download: `${name}-${day(new Date())}.txt` });
     document.body.append(link);
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-  });
-  copy.addEventListener('click', async () => {
+  }));
+  copy.addEventListener('click', oneTap(async () => {
     status.textContent = text((await copyText(dialogue.text())) ? 'copied' : 'notCopied');
-  });
+  }));
 
   // The printed copy follows the dialogue a frame at a time, not at every
   // byte of a long series.

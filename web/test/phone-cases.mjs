@@ -180,8 +180,11 @@ const keyboardUp = (page) => page.evaluate(() => {
 // how far apart the page saw the touches come down (0 for one tap) and
 // whether the page was left (a repeat that followed a link), once the page
 // has seen every touch and every click. `seen`: where the page's `touched`
-// (see phone-double-tap) puts the touches and clicks it saw.
-async function tap(page, selector, times, seen) {
+// (see phone-double-tap) puts the touches and clicks it saw. `then`: where
+// the taps after the first land instead, the middle of that control as it
+// stands once the first has been taken (a thumb whose second tap found
+// another control under it).
+async function tap(page, selector, times, seen, { then = selector } = {}) {
   // Once the page has settled: it scrolls to the prompt after each wait,
   // and to the field when the keyboard comes up, a frame or two later.
   const target = page.locator(selector);
@@ -191,9 +194,11 @@ async function tap(page, selector, times, seen) {
     now = JSON.stringify(await target.boundingBox());
   }
   await target.scrollIntoViewIfNeeded();
-  const box = await target.boundingBox();
-  const x = box.x + box.width / 2;
-  const y = box.y + box.height / 2;
+  const middle = async (at) => {
+    const box = await page.locator(at).boundingBox();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  };
+  const first = await middle(selector);
   // The touches and clicks are sent out of the page as they come: a page the
   // second tap left keeps none.
   seen.length = 0;
@@ -206,6 +211,7 @@ async function tap(page, selector, times, seen) {
   const cdp = await page.context().newCDPSession(page);
   const start = Date.now();
   for (let i = 0; i < times; i++) {
+    const { x, y } = i === 0 || then === selector ? first : await middle(then);
     await new Promise((resolve) => setTimeout(resolve, start + i * 100 - Date.now()));
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
@@ -383,6 +389,55 @@ for (const phase of Object.keys(phases)) {
       }
     }, phone);
 }
+
+// A thumb's second tap that finds another control under it: the first tap
+// (A+ or A\u2212) moved the buttons under the terminal, or the thumb slid.
+// It repeats the first tap and is dropped wherever it lands: on Save or
+// Copy the dialogue, or Copy the link to the draw (anyof draws, so its page
+// has all three), nothing is saved or copied, and the first tap's text size
+// stands.
+cases['phone-repeat-lands-elsewhere'] = () =>
+  withBrowser(async (context, url) => {
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await context.addInitScript(() => {
+      if (location.protocol.startsWith('http')) localStorage.removeItem('fontSize');
+    });
+    const page = await context.newPage();
+    const seen = [];
+    await page.exposeFunction('touched', (type, at) => seen.push([type, at]));
+    const downloads = [];
+    page.on('download', (download) => downloads.push(download.suggestedFilename()));
+    const fontSize = () => page.evaluate(() => window.consoleRecord.terminal.options.fontSize);
+    const first = { 'A\u2212': 'button.size >> nth=0', 'A+': 'button.size >> nth=1' };
+    const second = { Save: 'button.save-run', Copy: 'button.copy-run', 'Copy the link': 'button.copy-draw' };
+    for (const [[name, selector], [landed, then]] of Object.entries(first).flatMap((f) => Object.entries(second).map((l) => [f, l]))) {
+      const what = `${name}, then ${landed}`;
+      for (let tries = 0; ; tries++) {
+        assert.ok(tries < 8, 'no two taps within 350 ms on this machine');
+        await page.goto('about:blank');
+        await page.goto(`${url}#anyof`);
+        await page.waitForFunction(() => window.consoleRecord?.program === 'anyof');
+        const { waits } = await nextWait(page, 0);
+        await page.waitForSelector('.draw-link .copy-draw', { state: 'visible' });
+        await page.evaluate(() => navigator.clipboard.writeText('nothing copied'));
+        const before = await fontSize();
+        const { apart, left } = await tap(page, selector, 2, seen, { then });
+        if (apart >= 350) continue;
+        assert.ok(!left, `${what}: the page was left`);
+        await page.waitForTimeout(300);
+        const now = await page.evaluate(() => ({
+          state: window.consoleRecord.state,
+          waits: window.consoleRecord.waits,
+          said: [...document.querySelectorAll('.keep-status')].map((s) => s.textContent).join(''),
+        }));
+        assert.deepEqual(now, { state: 'reading', waits, said: '' }, `${what}: the second tap acted`);
+        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'nothing copied', `${what}: copied`);
+        assert.deepEqual(downloads, [], `${what}: saved`);
+        assert.notEqual(await fontSize(), before, `${what}: the first tap's text size`);
+        break;
+      }
+    }
+  }, phone);
 
 // --- words kept whole on a narrow screen
 
