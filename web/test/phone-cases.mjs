@@ -420,6 +420,9 @@ cases['phone-repeat-lands-elsewhere'] = () =>
         const { waits } = await nextWait(page, 0);
         await page.waitForSelector('.draw-link .copy-draw', { state: 'visible' });
         await page.evaluate(() => navigator.clipboard.writeText('nothing copied'));
+        // Taps of a try before, too far apart to be a double tap, were two
+        // taps, and the second could save.
+        downloads.length = 0;
         const before = await fontSize();
         const { apart, left } = await tap(page, selector, 2, seen, { then });
         if (apart >= 350) continue;
