@@ -9,7 +9,10 @@ import { copyText } from './copy.js';
 import { oneTap } from './taps.js';
 
 export function drawLink(name) {
-  const link = element('a', { class: 'draw-address' });
+  // Until a draw is offered (and for a program that never draws, always)
+  // the link leads to the program's own page: an anchor that led nowhere
+  // would be a link no search engine can follow.
+  const link = element('a', { class: 'draw-address', href: `#${name}` });
   const copy = element('button', { type: 'button', class: 'copy-draw' }, say('copyDrawLink'));
   const status = element('span', { class: 'keep-status', role: 'status' });
   const box = element('p', { class: 'draw-link', hidden: true },

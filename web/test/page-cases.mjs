@@ -70,8 +70,15 @@ cases['links-and-list'] = () =>
     await page.waitForSelector('table.programs');
   });
 
-// Every page, on a desktop and on a phone: nothing for axe-core to find, and
-// on the phone nothing wider than the screen, even after "mode 200".
+// The page's anchors that name no place to go (no address, an empty one,
+// "#" or a script), which a search engine cannot follow, hidden ones too.
+const uncrawlable = (page) => page.$$eval('a', (links) => links
+  .filter((a) => /^(#?|javascript:.*)$/i.test((a.getAttribute('href') ?? '').replace(/\s/g, '')))
+  .map((a) => a.outerHTML.slice(0, 80)));
+
+// Every page, on a desktop and on a phone: nothing for axe-core to find, no
+// link that leads nowhere, and on the phone nothing wider than the screen,
+// even after "mode 200".
 for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
   cases[`every-page:${device}`] = () =>
     withBrowser(async (context, url) => {
@@ -79,6 +86,7 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
       await page.goto(url);
       await page.waitForSelector('table.programs');
       assert.deepEqual(await axeViolations(page), [], `axe on the list, ${device}`);
+      assert.deepEqual(await uncrawlable(page), [], `links that lead nowhere on the list, ${device}`);
       for (const name of programNames()) {
         await page.goto(`${url}#${name}`);
         await page.waitForFunction((n) => window.consoleRecord?.program === n && window.consoleRecord.waits > 0, name);
@@ -96,6 +104,7 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
           await page.waitForSelector('.sources [aria-current]');
         }
         assert.deepEqual(await axeViolations(page), [], `axe on ${name}, ${device}`);
+        assert.deepEqual(await uncrawlable(page), [], `links that lead nowhere on ${name}, ${device}`);
         if (device !== 'phone') continue;
         const fit = await page.evaluate(() => {
           const terminal = window.consoleRecord.terminal;
