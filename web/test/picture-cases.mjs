@@ -10,7 +10,6 @@
 import assert from 'node:assert/strict';
 import { axeViolations, phone, transcript, withBrowser } from './page-helpers.mjs';
 import { hold, nextWait, plain, recorded } from './transcripts.mjs';
-import { wordsIn } from '../page/pictures/words.js';
 
 export const cases = {};
 
@@ -155,10 +154,14 @@ const table = {
     says: (text) => [`D = ${last(text, /D=(-?\d+)\n/g)[1]}`, 'A = 30'],
     drawn: false,
   },
+  // Every query answered, in the order asked, as the dialogue answered it.
   primemarks: {
     transcript: 'queries',
-    says: (text, lang) => [wordsIn(lang).queriesSaid(
-      [...text.matchAll(/(\d+) is (not )?a prime number/g)].map((m) => ({ value: Number(m[1]), prime: !m[2] })))],
+    says: (text, lang) => {
+      const [asked, prime, notPrime] = lang === 'bg' ? ['Питани', 'е просто', 'не е просто'] : ['Asked', 'is prime', 'is not prime'];
+      const answers = [...text.matchAll(/(\d+) is (not )?a prime number/g)].map((m) => `${m[1]} ${m[2] ? notPrime : prime}`);
+      return [`${asked}: ${answers.join('; ')}.`];
+    },
   },
   spanfind: {
     transcript: 'whole-run',
@@ -188,12 +191,15 @@ const said = (page) => page.evaluate(() => {
   return box.hidden ? null : box.querySelector('.picture-said')?.textContent ?? '';
 });
 
-// The picture's words once they hold all of `expected` (or 5 s on, whatever
-// they hold then): the picture is drawn again a moment after a change.
+// The picture's words once they hold all of `expected`, in Bulgarian once
+// the page is (or 5 s on, whatever they hold then): the picture is drawn
+// again a frame after a change, and numbers alone read the same in both
+// languages.
 async function saidOnce(page, expected) {
   await page.waitForFunction(({ expected }) => {
     const words = document.querySelector('details.picture:not([hidden]) .picture-said')?.textContent ?? '';
-    return expected.every((e) => words.includes(e));
+    const inBulgarian = document.documentElement.lang !== 'bg' || /[а-я]/.test(words);
+    return inBulgarian && expected.every((e) => words.includes(e));
   }, { expected }, { timeout: 5000 }).catch(() => {});
   return said(page);
 }
@@ -235,10 +241,12 @@ for (const [key, entry] of Object.entries(table)) {
       assert.ok(cleared, `${program}: Run again clears the picture`);
       await nextWait(page, seen);
       const again = plain(await recorded(page));
-      // Whatever the new run has shown by its first wait is all it draws.
+      // Whatever the new run has shown by its first wait is all it draws:
+      // nothing the run before was drawn with that the new one has not
+      // written (words and numbers alike).
       if (again.length < text.length) {
         const words = await said(page);
-        for (const e of says(text, 'bg').filter((e) => !again.includes(e) && /\d{2}/.test(e))) {
+        for (const e of says(text, 'bg').filter((e) => !again.includes(e.trim()))) {
           assert.ok(!words?.includes(e), `${program}: "${e}" of the run before still drawn`);
         }
       }
