@@ -2,7 +2,7 @@
 // middle of its work, and what the page keeps of a long session.
 import assert from 'node:assert/strict';
 import {
-  desktop, given, openProgram, pauseText, screenLines, siteFileAddress, withBrowser,
+  desktop, given, holdInstances, openProgram, pauseText, screenLines, siteFileAddress, withBrowser,
 } from './page-helpers.mjs';
 import { assertSameText, hold, nextWait, paste, quickestTranscript, recorded, shown } from './transcripts.mjs';
 
@@ -30,26 +30,6 @@ function countTimers() {
   // The page's own timers (the offline keeping's, set at its load) are not
   // the program's: a test forgets them before it starts one.
   window.forgetTimers = () => pending.clear();
-}
-
-// The programs' instances, made only when the test lets them while
-// window.holdInstances is set: a program held between its download and its
-// start. window.instancesAsked and window.instancesMade count them.
-function holdInstances() {
-  const instantiate = WebAssembly.instantiate;
-  const held = [];
-  window.instancesAsked = 0;
-  window.instancesMade = 0;
-  WebAssembly.instantiate = (...args) => {
-    window.instancesAsked += 1;
-    const make = () => instantiate(...args).then((made) => {
-      window.instancesMade += 1;
-      return made;
-    });
-    if (!window.holdInstances) return make();
-    return new Promise((resolve, reject) => held.push(() => make().then(resolve, reject)));
-  };
-  window.letInstances = () => held.splice(0).forEach((make) => make());
 }
 
 // A download that fails says so, in the page's language, and is tried again
@@ -133,10 +113,7 @@ cases['stop-and-leave'] = () =>
     await page.waitForTimeout(300);
     assert.equal(await page.evaluate(() => window.instancesAsked), 1, 'the run stopped while it downloaded asked for an instance');
     await stopBeforeTheStart('while its instance is made');
-    await page.evaluate(() => {
-      window.holdInstances = false;
-      window.letInstances();
-    });
+    await page.evaluate(() => window.letInstances());
     // The module's promise settles right after its instance is made.
     await page.waitForFunction(() => window.instancesMade === 1);
     await page.waitForTimeout(300);

@@ -118,6 +118,30 @@ export const pauseText = () => (pause ??= shown('[[pause]]').replace(/\n$/, ''))
 
 // --- the browser
 
+// An init script: the programs' instances, made only when the test lets
+// them while window.holdInstances is set, so that a run stays between its
+// download and its start (its loading phase) until window.letInstances().
+// window.instancesAsked and window.instancesMade count them.
+export function holdInstances() {
+  const instantiate = WebAssembly.instantiate;
+  const held = [];
+  window.instancesAsked = 0;
+  window.instancesMade = 0;
+  WebAssembly.instantiate = (...args) => {
+    window.instancesAsked += 1;
+    const make = () => instantiate(...args).then((made) => {
+      window.instancesMade += 1;
+      return made;
+    });
+    if (!window.holdInstances) return make();
+    return new Promise((resolve, reject) => held.push(() => make().then(resolve, reject)));
+  };
+  window.letInstances = () => {
+    window.holdInstances = false;
+    held.splice(0).forEach((make) => make());
+  };
+}
+
 export const desktop = { viewport: { width: 1280, height: 900 } };
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
@@ -242,18 +266,27 @@ export async function terminalLines(page, { wordWrapped = false } = {}) {
   return lines.map((line) => (wordWrapped ? line.replace(/\s+/g, ' ') : line).trimEnd());
 }
 
+// A dialogue as a terminal shows it: what the program wrote (`written`),
+// each answer where it was typed. `answers`: [how much the program had
+// written when the answer was typed, the answer as typed, its line break
+// too].
+export function dialogueOf(written, answers) {
+  let dialogue = '';
+  let at = 0;
+  for (const [upTo, answer] of answers) {
+    dialogue += written.slice(at, upTo) + answer;
+    at = upTo;
+  }
+  return plain(dialogue + written.slice(at));
+}
+
 // The terminal shows the dialogue: what the program wrote (`written`), each
 // answer on its line where it was typed. `answers`: [how much the program
 // had written when the answer was typed, the answer]. Compared line by line
 // as a word-wrapping terminal shows them, every run of spaces as one.
 export async function assertShowsDialogue(page, written, answers) {
-  let dialogue = '';
-  let at = 0;
-  for (const [upTo, answer] of answers) {
-    dialogue += written.slice(at, upTo) + answer + '\n';
-    at = upTo;
-  }
-  const lines = plain(dialogue + written.slice(at)).split('\n').map((line) => line.replace(/\s+/g, ' ').trimEnd());
+  const typed = answers.map(([upTo, answer]) => [upTo, answer + '\n']);
+  const lines = dialogueOf(written, typed).split('\n').map((line) => line.replace(/\s+/g, ' ').trimEnd());
   const screen = await terminalLines(page, { wordWrapped: true });
   assertSameText(screen.slice(0, lines.length).join('\n'), lines.join('\n'), 'the terminal shows the dialogue');
 }

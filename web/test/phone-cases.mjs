@@ -2,7 +2,8 @@
 // deliver them, and a pause and the end of input from its buttons.
 import assert from 'node:assert/strict';
 import {
-  assertShowsDialogue, given, openProgram, phone, screenLines, siteFileAddress, terminalRows, transcript, withBrowser,
+  assertShowsDialogue, dialogueOf, given, holdInstances, openProgram, phone, screenLines, siteFileAddress, terminalRows,
+  transcript, withBrowser,
 } from './page-helpers.mjs';
 import { assertSameText, nextWait, plain, recorded, shown, shownOfEach, transcriptsOf } from './transcripts.mjs';
 
@@ -226,21 +227,6 @@ async function tap(page, selector, times, seen, { then = selector } = {}) {
   }
   const left = !(await page.evaluate(() => window.stillHere).catch(() => false));
   return { apart: touches().at(-1) - touches()[0], left };
-}
-
-// The programs' instances held back while window.holdInstances is set, so
-// that a run stays in its loading phase until window.letInstances().
-function holdInstances() {
-  const instantiate = WebAssembly.instantiate;
-  const held = [];
-  WebAssembly.instantiate = (...args) => {
-    if (!window.holdInstances) return instantiate(...args);
-    return new Promise((resolve, reject) => held.push(() => instantiate(...args).then(resolve, reject)));
-  };
-  window.letInstances = () => {
-    window.holdInstances = false;
-    held.splice(0).forEach((make) => make());
-  };
 }
 
 const state = (page) => page.evaluate(() => window.consoleRecord.state);
@@ -550,6 +536,14 @@ async function atOtherWidths(page, what) {
       await page.waitForTimeout(20);
       screen = await terminalRows(page);
     }
+    // The terminal takes its new width first and has what it shows written
+    // again at words a moment later: the screen once it stays as it is.
+    for (let last = null, waited = 0; JSON.stringify(screen) !== last; waited += 100) {
+      assert.ok(waited < 5000, `${what}: the terminal kept changing at ${width} px`);
+      last = JSON.stringify(screen);
+      await page.waitForTimeout(100);
+      screen = await terminalRows(page);
+    }
     if (width !== phone.viewport.width) assertKeptWhole(screen, `${what} at ${width} px`);
   }
 }
@@ -612,13 +606,7 @@ export function wordCases(programs) {
           }
           if (now.state === 'ended') break;
           const written = await recorded(page);
-          let dialogue = '';
-          let at = 0;
-          for (const [upTo, answer] of answers) {
-            dialogue += written.slice(at, upTo) + answer;
-            at = upTo;
-          }
-          const expected = plain(dialogue + written.slice(at)).split('\n').map(spacesAside);
+          const expected = dialogueOf(written, answers).split('\n').map(spacesAside);
           const onScreen = shownLinesOf(screen);
           assert.deepEqual(onScreen, expected.slice(-onScreen.length), `${what}: the terminal's lines are the dialogue's`);
           if (now.state === 'pause') {
