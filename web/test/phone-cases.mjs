@@ -380,11 +380,12 @@ for (const phase of Object.keys(phases)) {
 // (A+ or A\u2212) moved the buttons under the terminal, or the thumb slid.
 // It repeats the first tap and is dropped wherever it lands: on Save or
 // Copy the dialogue, or Copy the link to the draw (anyof draws, so its page
-// has all three), nothing is saved or copied, and the first tap's text size
-// stands.
+// has all three), nothing is saved or copied (a copy, done or refused, says
+// so beside its button), and the first tap's text size stands. The
+// clipboard is left alone: the cases running beside this one in the same
+// browser share it.
 cases['phone-repeat-lands-elsewhere'] = () =>
   withBrowser(async (context, url) => {
-    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     await context.addInitScript(() => {
       if (location.protocol.startsWith('http')) localStorage.removeItem('fontSize');
     });
@@ -405,7 +406,6 @@ cases['phone-repeat-lands-elsewhere'] = () =>
         await page.waitForFunction(() => window.consoleRecord?.program === 'anyof');
         const { waits } = await nextWait(page, 0);
         await page.waitForSelector('.draw-link .copy-draw', { state: 'visible' });
-        await page.evaluate(() => navigator.clipboard.writeText('nothing copied'));
         // Taps of a try before, too far apart to be a double tap, were two
         // taps, and the second could save.
         downloads.length = 0;
@@ -420,7 +420,6 @@ cases['phone-repeat-lands-elsewhere'] = () =>
           said: [...document.querySelectorAll('.keep-status')].map((s) => s.textContent).join(''),
         }));
         assert.deepEqual(now, { state: 'reading', waits, said: '' }, `${what}: the second tap acted`);
-        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), 'nothing copied', `${what}: copied`);
         assert.deepEqual(downloads, [], `${what}: saved`);
         assert.notEqual(await fontSize(), before, `${what}: the first tap's text size`);
         break;
