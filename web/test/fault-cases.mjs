@@ -214,8 +214,8 @@ cases['leave-before-the-terminal'] = () =>
     await spanfindInItsWait('another program');
     await page.evaluate(() => { location.hash = '#headcount'; });
     const t = quickestTranscript(given.transcripts, 'headcount');
-    const prompt = shown(t.output).slice(0, 40);
-    await page.waitForFunction((prompt) => document.querySelector('#program')?.innerText.includes(prompt.trim()), prompt);
+    const prompt = shown(t.output).slice(0, 40).trim();
+    await page.waitForFunction((prompt) => document.querySelector('#program')?.innerText.includes(prompt), prompt);
     assert.equal(await page.evaluate(() => window.pendingTimers(5000)), 0, 'spanfind left for headcount keeps its timer');
     letTerminal();
     await page.waitForFunction(() => window.consoleRecord.program === 'headcount' && window.consoleRecord.waits > 0);

@@ -298,6 +298,45 @@ async function after(page, before) {
   return { ...now, waits: now.waits - before.waits, fontSize: now.fontSize - before.fontSize };
 }
 
+// A tab to tap in: every page it opens starts at the same text size,
+// whatever A+ did on the one before, and tells `seen` the touches and clicks
+// it sees (see tap()).
+async function tappingTab(context) {
+  await context.addInitScript(() => {
+    if (location.protocol.startsWith('http')) localStorage.removeItem('fontSize');
+  });
+  const page = await context.newPage();
+  const seen = [];
+  await page.exposeFunction('touched', (type, at) => seen.push([type, at]));
+  return { page, seen };
+}
+
+// PROGRAM opened in the tab as a new document, once it first waits. The tab
+// goes to a blank page and then to the program's: a new document starts as
+// a page opened afresh does (a reload would bring back the scroll of the one
+// before), and the tab saves each page a renderer's start.
+async function openAfresh(page, url, program) {
+  await page.goto('about:blank');
+  await page.goto(`${url}#${program}`);
+  await page.waitForFunction((n) => window.consoleRecord?.program === n, program);
+  return nextWait(page, 0);
+}
+
+// `times` taps on `selector` (see tap()) on a page `prepare()` makes ready,
+// made ready and tapped anew while the page sees the taps too far apart to be
+// a double tap (two taps of their own, the second of which may have done
+// anything). Returns what prepare() returned for the taps that counted.
+async function tapWhenReady(page, prepare, selector, times, seen, what, options = {}) {
+  for (let tries = 0; ; tries++) {
+    assert.ok(tries < 8, 'no two taps within 350 ms on this machine');
+    const ready = await prepare();
+    const { apart, left } = await tap(page, selector, times, seen, options);
+    if (apart >= 350) continue;
+    assert.ok(!left, `the page was left by ${what}`);
+    return ready;
+  }
+}
+
 // A double tap does what one tap does, on every control at every phase of a
 // run: each is tapped once on one page and twice on another brought to the
 // same point, and both must end up alike, and unlike a page left untapped
@@ -307,29 +346,15 @@ async function after(page, before) {
 // second tap on A+ or A\u2212 lands on the same button again.
 // A tap in the answer field's row leaves the focus in the field, the
 // keyboard open.
-//
-// Each page is a new document in the same tab: the tab goes to a blank page
-// and then to the program's. A new document starts as a page opened afresh
-// does (a reload would bring back the scroll of the one before), and the tab
-// saves each page a renderer's start.
 for (const phase of Object.keys(phases)) {
   cases[`phone-double-tap:${phase}`] = () =>
     withBrowser(async (context, url) => {
       await context.addInitScript(holdInstances);
-      // Every page at the same text size, whatever A+ did on the one before.
-      await context.addInitScript(() => {
-        if (location.protocol.startsWith('http')) localStorage.removeItem('fontSize');
-      });
-      const page = await context.newPage();
-      const seen = [];
-      await page.exposeFunction('touched', (type, at) => seen.push([type, at]));
+      const { page, seen } = await tappingTab(context);
       // lottoplay brought to the phase on a page of its own, `typed` in the
       // field; returns where it stood.
       const bring = async (typed) => {
-        await page.goto('about:blank');
-        await page.goto(`${url}#lottoplay`);
-        await page.waitForFunction(() => window.consoleRecord?.program === 'lottoplay');
-        await nextWait(page, 0);
+        await openAfresh(page, url, 'lottoplay');
         await page.focus('#answer');
         await keyboardUp(page);
         await phases[phase](page);
@@ -351,17 +376,11 @@ for (const phase of Object.keys(phases)) {
           untapped.set(field, { ...loaded, field });
         }
         const outcomes = [];
-        for (let times = 1, tries = 0; times <= 2; tries++) {
-          assert.ok(tries < 8, 'no two taps within 350 ms on this machine');
-          const before = await bring(field);
+        for (const times of [1, 2]) {
+          const what = `${times} tap(s) on ${name} at ${phase}`;
+          const before = await tapWhenReady(page, () => bring(field), selector, times, seen, what);
           if (!untapped.has(field)) untapped.set(field, { ...before, waits: 0, fontSize: 0 });
-          const { apart, left } = await tap(page, selector, times, seen);
-          // Taps this far apart are two taps, not a double tap: tried again.
-          if (apart < 350) {
-            assert.ok(!left, `the page was left by a double tap on ${name} at ${phase}`);
-            outcomes.push(await after(page, before));
-            times += 1;
-          }
+          outcomes.push(await after(page, before));
         }
         const [once, twice] = outcomes;
         const alone = untapped.get(field);
@@ -386,44 +405,31 @@ for (const phase of Object.keys(phases)) {
 // browser share it.
 cases['phone-repeat-lands-elsewhere'] = () =>
   withBrowser(async (context, url) => {
-    await context.addInitScript(() => {
-      if (location.protocol.startsWith('http')) localStorage.removeItem('fontSize');
-    });
-    const page = await context.newPage();
-    const seen = [];
-    await page.exposeFunction('touched', (type, at) => seen.push([type, at]));
+    const { page, seen } = await tappingTab(context);
     const downloads = [];
     page.on('download', (download) => downloads.push(download.suggestedFilename()));
-    const fontSize = () => page.evaluate(() => window.consoleRecord.terminal.options.fontSize);
     const first = { 'A\u2212': 'button.size >> nth=0', 'A+': 'button.size >> nth=1' };
     const second = { Save: 'button.save-run', Copy: 'button.copy-run', 'Copy the link': 'button.copy-draw' };
-    for (const [[name, selector], [landed, then]] of Object.entries(first).flatMap((f) => Object.entries(second).map((l) => [f, l]))) {
+    const pairs = Object.entries(first).flatMap((tapped) => Object.entries(second).map((landed) => [tapped, landed]));
+    for (const [[name, selector], [landed, then]] of pairs) {
       const what = `${name}, then ${landed}`;
-      for (let tries = 0; ; tries++) {
-        assert.ok(tries < 8, 'no two taps within 350 ms on this machine');
-        await page.goto('about:blank');
-        await page.goto(`${url}#anyof`);
-        await page.waitForFunction(() => window.consoleRecord?.program === 'anyof');
-        const { waits } = await nextWait(page, 0);
+      const before = await tapWhenReady(page, async () => {
+        const { waits } = await openAfresh(page, url, 'anyof');
         await page.waitForSelector('.draw-link .copy-draw', { state: 'visible' });
         // Taps of a try before, too far apart to be a double tap, were two
         // taps, and the second could save.
         downloads.length = 0;
-        const before = await fontSize();
-        const { apart, left } = await tap(page, selector, 2, seen, { then });
-        if (apart >= 350) continue;
-        assert.ok(!left, `${what}: the page was left`);
-        await page.waitForTimeout(300);
-        const now = await page.evaluate(() => ({
-          state: window.consoleRecord.state,
-          waits: window.consoleRecord.waits,
-          said: [...document.querySelectorAll('.keep-status')].map((s) => s.textContent).join(''),
-        }));
-        assert.deepEqual(now, { state: 'reading', waits, said: '' }, `${what}: the second tap acted`);
-        assert.deepEqual(downloads, [], `${what}: saved`);
-        assert.notEqual(await fontSize(), before, `${what}: the first tap's text size`);
-        break;
-      }
+        return { waits, fontSize: (await standing(page)).fontSize };
+      }, selector, 2, seen, what, { then });
+      await page.waitForTimeout(300);
+      const now = await page.evaluate(() => ({
+        state: window.consoleRecord.state,
+        waits: window.consoleRecord.waits,
+        said: [...document.querySelectorAll('.keep-status')].map((s) => s.textContent).join(''),
+      }));
+      assert.deepEqual(now, { state: 'reading', waits: before.waits, said: '' }, `${what}: the second tap acted`);
+      assert.deepEqual(downloads, [], `${what}: saved`);
+      assert.notEqual((await standing(page)).fontSize, before.fontSize, `${what}: the first tap's text size`);
     }
   }, phone);
 
@@ -529,19 +535,17 @@ async function atOtherWidths(page, what) {
   for (const width of [...otherWidths, phone.viewport.width]) {
     const { columns } = await terminalRows(page);
     await page.setViewportSize({ width, height: phone.viewport.height });
-    let screen = await terminalRows(page);
-    for (let waited = 0; screen.columns === columns; waited += 20) {
-      assert.ok(waited < 5000, `${what}: the terminal kept ${columns} columns at ${width} px`);
-      await page.waitForTimeout(20);
-      screen = await terminalRows(page);
-    }
     // The terminal takes its new width first and has what it shows written
-    // again at words a moment later: the screen once it stays as it is.
-    for (let last = null, waited = 0; JSON.stringify(screen) !== last; waited += 100) {
-      assert.ok(waited < 5000, `${what}: the terminal kept changing at ${width} px`);
-      last = JSON.stringify(screen);
-      await page.waitForTimeout(100);
+    // again at words a moment later: the screen once it has other columns
+    // and stays as it is.
+    let screen = null;
+    for (let last = null, waited = 0; ; waited += 50) {
       screen = await terminalRows(page);
+      const now = JSON.stringify(screen);
+      if (screen.columns !== columns && now === last) break;
+      assert.ok(waited < 5000, `${what}: the terminal did not settle at ${width} px (${screen.columns} columns)`);
+      last = now;
+      await page.waitForTimeout(50);
     }
     if (width !== phone.viewport.width) assertKeptWhole(screen, `${what} at ${width} px`);
   }
@@ -549,12 +553,8 @@ async function atOtherWidths(page, what) {
 
 // The lines the terminal shows, its wrapped rows joined, spaces aside (the
 // rows of a line wrapped early are filled with them).
-function shownLinesOf({ rows }) {
-  const lines = [];
-  for (const { text, wrapped } of rows) {
-    if (wrapped && lines.length > 0) lines[lines.length - 1] += text;
-    else lines.push(text);
-  }
+function shownLinesOf(screen) {
+  const lines = rowBreaks(screen).map(({ text }) => text);
   while (lines.length > 0 && lines.at(-1).trim() === '') lines.pop();
   return lines.map(spacesAside);
 }
