@@ -1,11 +1,12 @@
 // Builds the static site: the page (its HTML written here, with the list of
-// programs in it, so it is drawn before any script runs), its script and style
-// (bundled by esbuild: the page's own small script, and the terminal in a
-// chunk that only a program's page loads), the programs' modules, and their
-// C++ sources, highlighted here once rather than in every browser.
+// programs in it, so it is drawn before any script runs, and the head's
+// script), its script and style (bundled by esbuild; the picture's code in a
+// chunk of its own, fetched after a program's first prompt), the programs'
+// modules, and their C++ sources, highlighted here once rather than in every
+// browser.
 //   node build.mjs --root REPOSITORY --programs FOLDER_OF_JS_AND_WASM --out SITE [--single-script]
-// --single-script bundles the whole page, terminal included, into one classic
-// script (for a page that must hold everything in itself).
+// --single-script bundles the whole page into one classic script (for a page
+// that must hold everything in itself).
 import { build, transform } from 'esbuild';
 import hljs from 'highlight.js/lib/core';
 import cpp from 'highlight.js/lib/languages/cpp';
@@ -107,30 +108,28 @@ for (const program of programs) {
   fs.writeFileSync(path.join(out, 'sources', `${program.name}.html`), sourcesFragment(program));
 }
 
-// The terminal's library stays a script of its own, as its authors made it:
-// fetched beside the rest and run as soon as it arrives, it does not wait for
-// the page, and it compresses better than re-minified into a bundle. Only a
-// page that must be one script takes it into the bundle.
-const terminalScript = split ? 'xterm.js' : '';
-if (split) {
-  const library = fs.readFileSync(path.join(here, '..', 'node_modules', '@xterm', 'xterm', 'lib', 'xterm.js'), 'utf8');
-  fs.writeFileSync(path.join(out, terminalScript), library.replace(/\n\/\/# sourceMappingURL=.*\s*$/, '\n'));
-}
-const terminalFromPage = {
-  name: 'terminal-from-page',
-  setup(bundler) {
-    bundler.onResolve({ filter: /^@xterm\/xterm$/ }, () => ({ path: 'xterm', namespace: 'page' }));
-    bundler.onLoad({ filter: /.*/, namespace: 'page' }, () => ({ contents: 'export const { Terminal } = globalThis;' }));
-  },
-};
+// The head's script, which starts a named program's download before the
+// page's style and script have come: bundled from the page's own modules,
+// and written into the page.
+const headScript = await build({
+  absWorkingDir: path.join(here, '..'),
+  entryPoints: [path.join(here, '..', 'page', 'shell', 'head.js')],
+  bundle: true,
+  minify: true,
+  format: 'iife',
+  target,
+  write: false,
+  define: { PROGRAM_NAMES: JSON.stringify(programs.map((p) => p.name)) },
+  logLevel: 'warning',
+});
 
 // The names esbuild gives the chunks carry a hash that takes in the sources'
 // paths as seen from its working folder: the web folder, wherever the build
 // runs, so that two builds of one commit give the same names.
 const web = path.join(here, '..');
-const bundled = await build({
+await build({
   absWorkingDir: web,
-  entryPoints: { app: path.join(web, 'page', 'main.js') },
+  entryPoints: { app: path.join(web, 'page', 'shell', 'main.js') },
   bundle: true,
   minify: true,
   format: split ? 'esm' : 'iife',
@@ -139,32 +138,11 @@ const bundled = await build({
   charset: 'utf8',
   target,
   outdir: out,
-  metafile: true,
   define: {
     PROGRAMS: JSON.stringify(JSON.stringify(programs.map(({ name, description }) => ({ name, description })))),
-    TERMINAL_SCRIPT: JSON.stringify(terminalScript),
   },
-  plugins: split ? [terminalFromPage] : [],
   logLevel: 'warning',
 });
-
-// The files a program's page needs for its terminal: the chunk that the page
-// imports for it (first), and what that chunk imports in turn. The head
-// fetches them early on a program's page.
-function terminalFiles() {
-  if (!split) return [];
-  const outputs = bundled.metafile.outputs;
-  const relative = (file) => path.relative(out, path.resolve(web, file)).split(path.sep).join('/');
-  const start = Object.keys(outputs).find((file) => outputs[file].entryPoint?.endsWith('page/console-page.js'));
-  const needed = new Set();
-  const visit = (file) => {
-    if (needed.has(file)) return;
-    needed.add(file);
-    for (const imported of outputs[file].imports) if (imported.kind === 'import-statement') visit(imported.path);
-  };
-  visit(start);
-  return [...needed].map(relative);
-}
 
 const siteTitles = textsOf('siteTitle');
 const page = fill(fs.readFileSync(path.join(here, 'index.html'), 'utf8'), {
@@ -172,9 +150,7 @@ const page = fill(fs.readFileSync(path.join(here, 'index.html'), 'utf8'), {
   icon: siteIcon,
   description: escape(textsOf('siteDescription').en),
   languageChoice: languageChoiceScript(siteTitles),
-  programNames: JSON.stringify(programs.map((p) => p.name)),
-  terminalScript: JSON.stringify(terminalScript),
-  terminalFiles: JSON.stringify(terminalFiles()),
+  headScript: headScript.outputFiles[0].text.trim().replace(/<\/script/gi, '<\\/script'),
   pageScript: split ? 'type="module"' : 'defer',
   languageSwitch: languageSwitch(),
   heading: bothOf('siteTitle'),

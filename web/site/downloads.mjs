@@ -17,10 +17,11 @@ import { isPage, listSiteFiles, readFileMap } from './facts.mjs';
 import { finish, siteIcon } from './finish.mjs';
 import { escape } from './html.mjs';
 import { inBoth, languageChoiceScript, languageSwitch, languageSwitchScript, otherLanguageHidden, textsOf } from './languages.mjs';
-import { downloadTexts, languages } from '../page/texts.js';
+import { languages } from '../page/common/texts.js';
+import { downloadTexts } from './release-texts.mjs';
 
 // Every file of the release, in the order most users want them; what the
-// page says of each is in page/texts.js under its kind. A file of no kind
+// page says of each is in site/release-texts.mjs under its kind. A file of no kind
 // here fails the page: a new package must be described before it is offered.
 const kinds = (version) => [
   { file: `setexercises-${version}-windows-x64.zip`, kind: 'windows' },

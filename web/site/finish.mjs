@@ -5,7 +5,7 @@
 //   (and the service worker) may keep it for good; the pages' references are
 //   rewritten, and each page is told the new names in window.siteFiles, for
 //   the files its code asks for at run time (see page/files.js);
-// - the service worker (from page/sw.js), with the list of every file to
+// - the service worker (from page/delivery/sw.js), with the list of every file to
 //   keep and a version that changes with any file;
 // - where the folder is served, a gzip and a Brotli copy beside each file
 //   that compresses, for servers that send them as they are (tools/serve.mjs
@@ -21,7 +21,7 @@ import { fileURLToPath } from 'node:url';
 import { compressedKinds, fileMapScript, isPage, listSiteFiles } from './facts.mjs';
 import { fill } from './html.mjs';
 import { iconPng, themeColour } from './icons.mjs';
-import { manifestTexts } from '../page/texts.js';
+import { manifestTexts } from './release-texts.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -119,7 +119,7 @@ function writeServiceWorker(site) {
   const version = sha256(files.map((f) => `${f} ${sha256(fs.readFileSync(path.join(site, f)))}\n`).join('')).slice(0, 16);
   const pages = files.filter(isPage);
   const immutable = files.filter((f) => !isPage(f));
-  const template = fs.readFileSync(path.join(here, '..', 'page', 'sw.js'), 'utf8');
+  const template = fs.readFileSync(path.join(here, '..', 'page', 'delivery', 'sw.js'), 'utf8');
   const worker = fill(template, {
     version: JSON.stringify(version),
     immutable: JSON.stringify(immutable),

@@ -6,7 +6,7 @@
 //   follows.
 // - The switch at the top of every page, which shows the other language's
 //   name in that language.
-import { languages, textIn } from '../page/texts.js';
+import { languages, textIn } from '../page/common/texts.js';
 import { escape } from './html.mjs';
 
 // HTML in both languages, each in a `tag` of its own, of which the style
@@ -14,7 +14,7 @@ import { escape } from './html.mjs';
 export const inBoth = (html, tag = 'span') =>
   languages.map((lang) => `<${tag} class="${lang}" lang="${lang}">${html[lang]}</${tag}>`).join('');
 
-// A text of the page's (see page/texts.js) in each language: { en, bg }.
+// A text of the page's (see page/common/texts.js) in each language: { en, bg }.
 export const textsOf = (key) => Object.fromEntries(languages.map((lang) => [lang, textIn(lang, key)]));
 
 // The rule that hides the other language, for a page without the site's

@@ -1,7 +1,7 @@
 // A picture of the page in headless Chromium, for the README and for a look
 // at what users see.
 //   node web/tools/screenshot.mjs OUT.png [ADDRESS [ANSWERS]] [--phone] [--size WxH] [--language bg|en]
-//     [--site SITE] [--full-page] [--preview]
+//     [--site SITE] [--full-page]
 // (SITE: build/web/site unless named, e.g. the release's build/release/site
 // with its downloads.html)
 // ADDRESS is what follows the site's root ("" for the list, "#lottoplay" for a
@@ -9,8 +9,6 @@
 // prompt (pasted into the terminal, or on a phone typed into the answer
 // field), and the picture is taken when it next waits for the user. --phone
 // is a touch screen, 390x844 unless --size says otherwise; --language is the browser's preferred language.
-// --preview holds the terminal's library back and takes a program's page at
-// its first prompt as the plain preview shows it, before the terminal comes.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -25,7 +23,6 @@ const { values: options, positionals } = parseArgs({
     language: { type: 'string', default: 'en' },
     site: { type: 'string' },
     'full-page': { type: 'boolean', default: false },
-    preview: { type: 'boolean', default: false },
   },
   allowPositionals: true,
 });
@@ -39,13 +36,9 @@ const device = options.phone
 const { server, url } = await serve(options.site ?? path.join(here, '..', '..', 'build', 'web', 'site'), 0);
 const { context, close } = await launchContext({ ...device, locale: options.language });
 try {
-  if (options.preview) await context.route(/\/xterm(\.[0-9a-f]{12})?\.js$/, () => {});
   const page = await context.newPage();
-  await page.goto(url + address, options.preview ? { waitUntil: 'commit' } : {});
-  if (options.preview) {
-    await page.waitForFunction(() => window.consoleRecord?.preview?.firstWaitAt != null, null, { timeout: 120000 });
-    await page.waitForTimeout(300);
-  } else if (await page.evaluate(() => document.documentElement.dataset.page === 'program')) {
+  await page.goto(url + address);
+  if (await page.evaluate(() => document.documentElement.dataset.page === 'program')) {
     // A program's page is taken at its wait; any other page (the list, an
     // unknown program's address, downloads.html) as it loads.
     const waiting = (seen) => page.waitForFunction((seen) => {
@@ -64,7 +57,7 @@ try {
         await page.evaluate((text) => {
           const data = new DataTransfer();
           data.setData('text/plain', text);
-          document.querySelector('.xterm-helper-textarea')
+          document.querySelector('.terminal-box')
             .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
         }, lines);
       }
