@@ -1,16 +1,17 @@
 // What the web edition costs: how soon a program's link shows its first
 // prompt (on this machine and with the processor slowed 4x), against a
-// minimal page that only starts the program, served alike (and the same with
-// a bare terminal, what xterm.js alone costs); what the first
-// prompt waits for, as received; how the program's own start compares with
-// the native program's; and Lighthouse's scores, mobile and desktop, for the
-// list and every program's page. Not a test: numbers for the README.
+// minimal page that only starts the program, served alike; what the first
+// prompt waits for, as received; how soon a key typed at the first prompt is
+// on screen; how the program's own start compares with the native
+// program's; and Lighthouse's scores, mobile and desktop, for the list and
+// every program's page. Not a test: numbers for the README.
 //   node bench/web.mjs [LOADS] [--site SITE] [--no-lighthouse]
 //   node bench/web.mjs [LOADS] --phone [--site SITE] [--program NAME...]
 // --phone measures only a cheap phone on a slow mobile network (Lighthouse's
 // mobile profile, applied by Chromium itself: the processor slowed 4x,
 // 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip): link to first prompt,
-// the median of LOADS (5 by default), and where one load's time went.
+// the median of LOADS (5 by default), and where one load's time went; and
+// a key typed at the first prompt, the processor slowed 4x.
 // (after cmake --workflow --preset web and cmake --build --preset default;
 // Lighthouse is installed into bench/node_modules on first use)
 import fs from 'node:fs';
@@ -39,7 +40,6 @@ const slowedLoads = Math.max(3, Math.round(loads / 2));
 
 // The site may have renamed its files (hashed names): index.html says how.
 const renamed = readFileMap(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))?.map ?? {};
-const siteFile = (file) => renamed[file] ?? file;
 // spanfind asks nothing: it writes its results and waits 10 s before it ends.
 const programs = JSON.parse(fs.readFileSync(path.join(root, 'programs.json'), 'utf8'))
   .map((p) => p.name).filter((name) => name !== 'spanfind').sort();
@@ -54,13 +54,10 @@ const load = () => os.loadavg().map((l) => l.toFixed(2)).join(' ');
 
 // The minimal page: the program's module and script, fetched as the site's
 // page fetches them, started with a console that writes into a <pre>; the
-// time to beat with the page's terminal around it. With `terminal`, the
-// same with the site's xterm.js fetched beside them and the output written
-// into a bare terminal: what the terminal alone costs, the floor for any
-// page with it.
-const minimalPage = ({ terminal = false } = {}) => `<!doctype html>
+// time to beat with the page's terminal around it.
+const minimalPage = () => `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>minimal</title>
-${terminal ? '<link rel="stylesheet" href="xterm.css">' : ''}</head><body><pre id="out"></pre><div id="terminal"></div>
+</head><body><pre id="out"></pre>
 <script>
 const files = ${JSON.stringify(renamed)};
 const file = (path) => files[path] || path;
@@ -68,7 +65,7 @@ const name = location.hash.slice(1);
 const module = WebAssembly.compileStreaming(fetch(file('programs/' + name + '.wasm')));
 const out = document.getElementById('out');
 const decoder = new TextDecoder();
-window.minimal = { firstWaitAt: null, written: '', text() { return this.written; }, terminal: null };
+window.minimal = { firstWaitAt: null, written: '', text() { return this.written; } };
 const waiting = () => { if (minimal.firstWaitAt === null) minimal.firstWaitAt = performance.now(); return new Promise(() => {}); };
 const load = (src) => new Promise((resolve) => {
   const script = document.createElement('script');
@@ -76,13 +73,11 @@ const load = (src) => new Promise((resolve) => {
   script.onload = resolve;
   document.head.append(script);
 });
-Promise.all([load(file('programs/' + name + '.js')), module${terminal ? ", load(file('xterm.js'))" : ''}]).then(async ([, compiled]) => {
-  ${terminal ? `minimal.terminal = new Terminal({ cols: 80, rows: 30, convertEol: true });
-  minimal.terminal.open(document.getElementById('terminal'));` : ''}
+Promise.all([load(file('programs/' + name + '.js')), module]).then(async ([, compiled]) => {
   const webConsole = {
     write(bytes) {
       minimal.written += decoder.decode(bytes, { stream: true });
-      ${terminal ? 'minimal.terminal.write(bytes);' : 'out.textContent = minimal.written;'}
+      out.textContent = minimal.written;
     },
     readLine: waiting, waitForKey: waiting, command() {},
   };
@@ -114,10 +109,27 @@ function nativeToPrompt(program, prompt) {
   });
 }
 
+// How long a key typed at the prompt takes to be on screen: from the key's
+// event to the frame that shows its echo on the terminal's last line.
+function keyEchoed(key) {
+  return new Promise((resolve) => {
+    const screen = document.querySelector('[data-terminal-screen]');
+    const before = screen.lastElementChild.textContent;
+    document.addEventListener('keydown', (event) => {
+      const pressed = event.timeStamp;
+      const frame = (now) => {
+        if (screen.lastElementChild.textContent === before + key) resolve(now - pressed);
+        else requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    }, { capture: true, once: true });
+  });
+}
+
 // One load of ADDRESS in a fresh context (nothing cached), the processor
 // slowed RATE times: until the prompt is drawn, and what had been received
-// (compressed, headers included) by then.
-async function oneLoad(browser, address, rate, network = null) {
+// (compressed, headers included) by then; with `echo`, then a key typed.
+async function oneLoad(browser, address, rate, network = null, { echo = false } = {}) {
   const context = await browser.newContext();
   const page = await context.newPage();
   if (rate > 1 || network) {
@@ -130,38 +142,26 @@ async function oneLoad(browser, address, rate, network = null) {
   }
   await page.goto(address, { waitUntil: 'commit' });
   const result = await page.waitForFunction(promptDrawn, null, { polling: 'raf', timeout: 60000 }).then((h) => h.jsonValue());
-  // A prompt shown in the preview: when the terminal took the run over.
-  if (result.where === 'preview') {
-    result.terminalAt = await page.waitForFunction(() => window.consoleRecord.terminal && !window.consoleRecord.preview
-      && performance.now(), null, { polling: 'raf', timeout: 60000 }).then((h) => h.jsonValue());
+  if (echo) {
+    const echoed = page.evaluate(keyEchoed, '7');
+    await page.keyboard.press('7');
+    result.echo = await echoed;
   }
   await context.close();
   return result;
 }
 
 // In the page, or a minimal page (whose record has the same shape): the
-// prompt is on screen once the terminal's buffer holds the last line the
-// program wrote, after the frame that draws it; in the minimal page without
-// a terminal, once its <pre> holds anything. A page whose program started
-// before its terminal came shows the prompt first in the terminal's plain
-// preview: it is on screen once the program waits and the preview holds
-// what it wrote (the preview writes it into the page at once), after the
-// frame that draws it. That is the prompt as its reader sees it; `where`
-// says which of the two showed it.
+// prompt is on screen once the terminal's last line holds the last line the
+// program wrote (the page draws it a moment after the write), after the frame
+// that draws it; in the minimal page, once its <pre> holds anything.
 function promptDrawn() {
-  const preview = window.consoleRecord?.preview;
-  const early = preview?.firstWaitAt != null && preview.text().trim() !== '';
-  const r = early ? preview : window.consoleRecord ?? window.minimal;
+  const r = window.consoleRecord ?? window.minimal;
   if (r?.firstWaitAt == null) return false;
-  if (early) {
-    // Shown as soon as written: the frame after the first wait draws it.
-  } else if (r.terminal) {
-    // Compared without white space: the terminal shows a tab as spaces.
+  const screen = document.querySelector('[data-terminal-screen]');
+  if (screen) {
     const squeeze = (text) => text.replace(/\s+/g, '');
-    const last = squeeze(r.text().split('\n').pop());
-    const buffer = r.terminal.buffer.active;
-    const line = buffer.getLine(buffer.cursorY + buffer.viewportY).translateToString(true);
-    if (!squeeze(line).endsWith(last)) return false;
+    if (!squeeze(screen.lastElementChild?.textContent ?? '').endsWith(squeeze(r.text().split('\n').pop()))) return false;
   } else if (!document.getElementById('out')?.textContent) {
     return false;
   }
@@ -172,8 +172,7 @@ function promptDrawn() {
   const timeline = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
     .map((e) => ({ name: e.name.replace(location.origin, ''), start: e.startTime, end: e.responseEnd, bytes: e.transferSize }));
   const moments = { asked: r.loadedAt, started: r.startedAt, waited: r.firstWaitAt };
-  const where = early ? 'preview' : r.terminal ? 'terminal' : 'pre';
-  return { shown: performance.now(), load: r.firstWaitAt - r.loadedAt, main: r.firstWaitAt - r.startedAt, text: r.text(), received, timeline, moments, where };
+  return { shown: performance.now(), load: r.firstWaitAt - r.loadedAt, main: r.firstWaitAt - r.startedAt, text: r.text(), received, timeline, moments };
 }
 
 // A cheap phone on a slow mobile network (Lighthouse's mobile profile).
@@ -200,7 +199,12 @@ async function phoneTimes() {
       console.log(`${e.start.toFixed(0).padStart(6)} ${e.end.toFixed(0).padStart(6)} ${kb(e.bytes).padStart(7)} KB  ${e.name}`);
     }
     const m = one.moments;
-    console.log(`module asked ${m.asked?.toFixed(0)}, main started ${m.started?.toFixed(0)}, first wait ${m.waited?.toFixed(0)}, prompt drawn ${one.shown.toFixed(0)} (in the ${one.where})${one.terminalAt ? `, the terminal took over ${one.terminalAt.toFixed(0)}` : ''}`);
+    console.log(`module asked ${m.asked?.toFixed(0)}, main started ${m.started?.toFixed(0)}, first wait ${m.waited?.toFixed(0)}, prompt drawn ${one.shown.toFixed(0)}`);
+    // A key at the first prompt, on a desktop's page with the processor
+    // slowed as a cheap phone's (a phone's own answer field is the browser's).
+    const echoes = [];
+    for (let i = 0; i < loads; i++) echoes.push((await oneLoad(browser, `${url}#${program}`, slowPhone.rate, null, { echo: true })).echo);
+    console.log(`\nA key typed at ${program}'s first prompt, the processor slowed 4x: on screen after ${median(echoes).toFixed(0)} ms (median of ${loads}; ${Math.min(...echoes).toFixed(0)}-${Math.max(...echoes).toFixed(0)}).`);
   } finally {
     await browser.close();
     server.close();
@@ -211,16 +215,13 @@ async function promptTimes() {
   const { server, url } = await serve(site, 0);
   const minimalFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-minimal-'));
   fs.writeFileSync(path.join(minimalFolder, 'minimal.html'), minimalPage());
-  fs.writeFileSync(path.join(minimalFolder, 'terminal.html'), minimalPage({ terminal: true }));
   fs.symlinkSync(path.join(site, 'programs'), path.join(minimalFolder, 'programs'));
-  fs.symlinkSync(path.join(site, siteFile('xterm.js')), path.join(minimalFolder, siteFile('xterm.js')));
-  fs.copyFileSync(path.join(root, 'web', 'node_modules', '@xterm', 'xterm', 'css', 'xterm.css'), path.join(minimalFolder, 'xterm.css'));
   const minimal = await serve(minimalFolder, 0);
   const browser = await launchBrowser({ executablePath: fullBrowserPath });
   const rows = [];
   try {
     for (const program of programs) {
-      const runs = { toPrompt: [], inPage: [], mainInPage: [], received: [], slowed: [], minimal: [], minimalSlowed: [], terminal: [] };
+      const runs = { toPrompt: [], inPage: [], mainInPage: [], received: [], slowed: [], minimal: [], minimalSlowed: [] };
       let prompt = '';
       // In turns, so that a change in the machine's load falls on all alike.
       for (let i = 0; i < loads; i++) {
@@ -231,7 +232,6 @@ async function promptTimes() {
         runs.received.push(times.received);
         prompt = times.text;
         runs.minimal.push((await oneLoad(browser, `${minimal.url}minimal.html#${program}`, 1)).shown);
-        runs.terminal.push((await oneLoad(browser, `${minimal.url}terminal.html#${program}`, 1)).shown);
         if (i < slowedLoads) {
           runs.slowed.push((await oneLoad(browser, `${url}#${program}`, 4)).shown);
           runs.minimalSlowed.push((await oneLoad(browser, `${minimal.url}minimal.html#${program}`, 4)).shown);
@@ -300,10 +300,10 @@ if (options.phone) {
 }
 const rows = await promptTimes();
 console.log(`\nMedians of ${loads} loads (${slowedLoads} with the processor slowed 4x), each in a fresh browser context; load average ${load()}.\n`);
-console.log('| program | link to first prompt on screen (ms) | minimal page (ms) | ratio | minimal page with the terminal (ms), ratio | slowed 4x (ms) | minimal page slowed 4x (ms) | in the page: instance and main to prompt (ms) | main alone (ms) | native, start to prompt (ms) | received before the prompt (KB) |');
-console.log('|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|');
+console.log('| program | link to first prompt on screen (ms) | minimal page (ms) | ratio | slowed 4x (ms) | minimal page slowed 4x (ms) | in the page: instance and main to prompt (ms) | main alone (ms) | native, start to prompt (ms) | received before the prompt (KB) |');
+console.log('|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|');
 for (const r of rows) {
-  console.log(`| ${r.program} | ${r.toPrompt.toFixed(0)} | ${r.minimal.toFixed(0)} | ${(r.toPrompt / r.minimal).toFixed(2)} | ${r.terminal.toFixed(0)}, ${(r.terminal / r.minimal).toFixed(2)} | ${r.slowed.toFixed(0)} | ${r.minimalSlowed.toFixed(0)} | ${r.inPage.toFixed(1)} | ${r.mainInPage.toFixed(1)} | ${r.native.toFixed(1)} | ${kb(r.received)} |`);
+  console.log(`| ${r.program} | ${r.toPrompt.toFixed(0)} | ${r.minimal.toFixed(0)} | ${(r.toPrompt / r.minimal).toFixed(2)} | ${r.slowed.toFixed(0)} | ${r.minimalSlowed.toFixed(0)} | ${r.inPage.toFixed(1)} | ${r.mainInPage.toFixed(1)} | ${r.native.toFixed(1)} | ${kb(r.received)} |`);
 }
 
 if (!options['no-lighthouse']) {

@@ -45,7 +45,7 @@ export const typeOf = (file) => types[path.extname(file)] ?? 'application/octet-
 
 // The map of plain names to what the page's code fetches instead (a hashed
 // name, or a data: URL in the one-file page), as the script at the top of a
-// page's head sets it: window.siteFiles, read through page/files.js.
+// page's head sets it: window.siteFiles, read through page/common/files.js.
 export function fileMapScript(map) {
   return `<script>window.siteFiles=${JSON.stringify(map).replace(/</g, '\\u003c')};</script>`;
 }

@@ -4,7 +4,7 @@
 // - every file but the pages gets its content's hash in its name, so a host
 //   (and the service worker) may keep it for good; the pages' references are
 //   rewritten, and each page is told the new names in window.siteFiles, for
-//   the files its code asks for at run time (see page/files.js);
+//   the files its code asks for at run time (see page/common/files.js);
 // - the service worker (from page/delivery/sw.js), with the list of every file to
 //   keep and a version that changes with any file;
 // - where the folder is served, a gzip and a Brotli copy beside each file

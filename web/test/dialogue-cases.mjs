@@ -2,8 +2,10 @@
 // typed in, a pause, line editing, the end of input, lottoplay's colours and
 // title, and the page's life while a program waits.
 import assert from 'node:assert/strict';
-import { openProgram, pauseText, quickTranscripts, screenLines, transcript, withBrowser } from './page-helpers.mjs';
-import { assertSameText, hold, nextWait, paste, plain, recorded, shown, shownOfEach, waitedIn } from './transcripts.mjs';
+import {
+  axeViolations, openProgram, pauseText, quickTranscripts, screenLines, terminalState, transcript, withBrowser,
+} from './page-helpers.mjs';
+import { assertSameText, hold, nextWait, paste, recorded, shown, shownOfEach, waitedIn } from './transcripts.mjs';
 
 // Each transcript, typed into the page with the clock at the scripted second:
 // the program must write exactly what the transcript shows, and its timed
@@ -107,7 +109,7 @@ cases['end-of-input'] = () =>
     await page.keyboard.press('Enter');
     now = await nextWait(page, now.waits);
     assert.equal(now.state, 'ended');
-    assertSameText(plain(await recorded(page)), shown(t.output), 'anyof ended at its first prompt');
+    assertSameText(await recorded(page), shown(t.output), 'anyof ended at its first prompt');
     assert.equal(await page.evaluate(() => window.consoleRecord.status), 0);
     const screen = (await screenLines(page)).join('\n');
     assert.match(screen, /anyof has ended\. Press Enter to run it again/);
@@ -135,31 +137,28 @@ const windowsPalette = [
   '#767676', '#3b78ff', '#16c60c', '#61d6d6', '#e74856', '#b4009e', '#f9f1a5', '#f2f2f2',
 ];
 
-// The colours a character on the screen is shown in, read from the terminal's
-// buffer: its own colour if it has one, else the terminal's.
+// The colours the line of the screen that holds `text` is shown in, as the
+// browser draws them (#rrggbb).
 async function colourOf(page, text) {
   return page.evaluate((text) => {
-    const term = window.consoleRecord.terminal;
-    const buffer = term.buffer.active;
-    for (let y = buffer.length - 1; y >= 0; y--) {
-      const line = buffer.getLine(y);
-      const x = line.translateToString(true).indexOf(text);
-      if (x < 0) continue;
-      const cell = line.getCell(x);
-      const theme = term.options.theme;
-      const names = ['black', 'red', 'green', 'yellow', 'blue', 'magenta', 'cyan', 'white'];
-      const resolve = (isDefault, isRGB, colour, fallback) => {
-        if (isDefault) return fallback;
-        if (isRGB) return '#' + colour.toString(16).padStart(6, '0');
-        return colour < 8 ? theme[names[colour]] : theme['bright' + names[colour - 8][0].toUpperCase() + names[colour - 8].slice(1)];
-      };
-      return {
-        foreground: resolve(cell.isFgDefault(), cell.isFgRGB(), cell.getFgColor(), theme.foreground),
-        background: resolve(cell.isBgDefault(), cell.isBgRGB(), cell.getBgColor(), theme.background),
-      };
-    }
-    return null;
+    const hex = (css) => '#' + css.match(/\d+/g).slice(0, 3).map((n) => Number(n).toString(16).padStart(2, '0')).join('');
+    const screen = document.querySelector('[data-terminal-screen]');
+    const line = [...screen.children].reverse().find((l) => l.textContent.includes(text));
+    if (!line) return null;
+    return { foreground: hex(getComputedStyle(line).color), background: hex(getComputedStyle(screen.parentElement).backgroundColor) };
   }, text);
+}
+
+// The program's colours, as the terminal shows them: the background exactly,
+// the text in its own colour, or, where that could not be read on it,
+// another that can (axe-core's contrast rule holds it).
+async function assertColours(page, text, colour) {
+  const [background, foreground] = [...colour].map((digit) => windowsPalette[parseInt(digit, 16)]);
+  const seen = await colourOf(page, text);
+  assert.equal(seen.background, background, `the background of "${text}"`);
+  const contrast = (await axeViolations(page)).filter((v) => v.startsWith('color-contrast'));
+  assert.deepEqual(contrast, [], `"${text}" can be read`);
+  return { foreground, seen: seen.foreground };
 }
 
 // lottoplay's title, colours and width, as its transcript has them before the
@@ -179,18 +178,16 @@ cases['lottoplay-colours-and-title'] = () =>
 
     assert.equal(await page.title(), title.trim());
     assert.equal(await page.textContent('.console-title'), title);
-    const colour = last(before, 'color');
     const numberLine = shown(before).split('\n').find((line) => line.startsWith('Число'));
-    assert.deepEqual(await colourOf(page, numberLine.slice(0, 5)), {
-      background: windowsPalette[parseInt(colour[0], 16)],
-      foreground: windowsPalette[parseInt(colour[1], 16)],
-    });
+    // Green on white is too faint to read: drawn darker.
+    const green = await assertColours(page, numberLine.slice(0, 5), last(before, 'color'));
+    assert.notEqual(green.seen, green.foreground, 'the faint green is drawn darker');
     // 200 columns: wider than the window, so the page scrolls sideways.
-    assert.equal(await page.evaluate(() => window.consoleRecord.terminal.cols), Number(last(before, 'mode')));
+    assert.equal((await terminalState(page)).columns, Number(last(before, 'mode')));
     assert.ok(
       await page.evaluate(() => {
-        const scroller = document.querySelector('.terminal-scroll');
-        return scroller.scrollWidth > scroller.clientWidth;
+        const box = document.querySelector('.terminal-box');
+        return box.scrollWidth > box.clientWidth;
       }),
       'the wide terminal scrolls sideways',
     );
@@ -200,10 +197,8 @@ cases['lottoplay-colours-and-title'] = () =>
     assert.equal(now.state, 'reading');
     const reset = after.match(/\[\[color (\w\w)\]\]/)[1];
     const menuLine = shown(after).split('\n').find((line) => line.includes('1.'));
-    assert.deepEqual(await colourOf(page, menuLine.trim()), {
-      background: windowsPalette[parseInt(reset[0], 16)],
-      foreground: windowsPalette[parseInt(reset[1], 16)],
-    });
+    const menu = await assertColours(page, menuLine.trim(), reset);
+    assert.equal(menu.seen, menu.foreground, 'a readable colour is the program\u2019s own');
     await paste(page, '4\n');
     await hold(page, '');
   });
@@ -222,10 +217,10 @@ cases['responsive-during-a-wait'] = () =>
     );
     assert.ok(latency < 200, `a timer fired ${latency} ms late during the wait`);
     await page.keyboard.type('echo');
-    await page.waitForFunction(() => {
-      const buffer = window.consoleRecord.terminal.buffer.active;
-      return buffer.getLine(buffer.cursorY + buffer.viewportY).translateToString(true).endsWith('echo');
-    }, null, { timeout: 2000 });
+    await page.waitForFunction(
+      () => document.querySelector('[data-terminal-screen]').lastElementChild.textContent.endsWith('echo'),
+      null, { timeout: 2000 },
+    );
     await page.click('text=The sources');
     const state = await page.evaluate(() => window.consoleRecord.state);
     assert.equal(state, 'running', 'the program still waits');

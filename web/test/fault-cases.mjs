@@ -64,15 +64,6 @@ cases['failed-download'] = () =>
     await listReady();
     await page.click('a[href="#bothof"]');
     await page.waitForFunction(() => window.consoleRecord?.program === 'bothof' && window.consoleRecord.state === 'reading');
-
-    // The terminal's own library, which only a fresh page fetches again.
-    await context.route(siteFileAddress('xterm.js'), fail);
-    const fresh = await context.newPage();
-    await fresh.goto(url + '#wordpairs');
-    await fresh.waitForSelector('.fault[role="alert"] >> text=Програмата wordpairs не можа да се изтегли');
-    await context.unroute(siteFileAddress('xterm.js'), fail);
-    await fresh.click('.fault button');
-    await fresh.waitForFunction(() => window.consoleRecord?.program === 'wordpairs' && window.consoleRecord.state === 'reading');
   }, { ...desktop, serviceWorkers: 'block' }, /^Failed to load resource: net::ERR_INTERNET_DISCONNECTED$/);
 
 // Stop ends a program wherever it stands (while it downloads, while its
@@ -183,19 +174,18 @@ cases['stop-and-leave'] = () =>
       'the program left is still held');
   });
 
-// A program left in its first moments, before its terminal stands (the
-// terminal's library held on its way, as on a slow network): by the
-// browser's Back, and by another program's link. The run stops there and
-// then: no timer of it is left to wake it (spanfind, which writes its work at
-// once and then waits 10 s on its clock), and once the terminal comes,
-// nothing of it is shown or written: the next program's run is alone, its
-// dialogue exact.
-cases['leave-before-the-terminal'] = () =>
+// A program left in its first moments, by the browser's Back, and by another
+// program's link, the next program's own module held on its way (as on a
+// slow network). The run stops there and then: no timer of it is left to
+// wake it (spanfind, which writes its work at once and then waits 10 s on
+// its clock), and nothing of it is shown or written: the next program's run
+// is alone, its dialogue exact.
+cases['leave-in-the-first-moments'] = () =>
   withBrowser(async (context, url) => {
     await context.addInitScript(countTimers);
-    let letTerminal = null;
-    const terminalHeld = new Promise((resolve) => { letTerminal = resolve; });
-    await context.route(siteFileAddress('xterm.js'), (route) => terminalHeld.then(() => route.continue()));
+    let letModule = null;
+    const moduleHeld = new Promise((resolve) => { letModule = resolve; });
+    await context.route(siteFileAddress('programs/headcount.wasm'), (route) => moduleHeld.then(() => route.continue()));
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForSelector('table.programs');
@@ -214,32 +204,39 @@ cases['leave-before-the-terminal'] = () =>
     await spanfindInItsWait('another program');
     await page.evaluate(() => { location.hash = '#headcount'; });
     const t = quickestTranscript(given.transcripts, 'headcount');
-    const prompt = shown(t.output).slice(0, 40).trim();
-    await page.waitForFunction((prompt) => document.querySelector('#program')?.innerText.includes(prompt), prompt);
+    await page.waitForFunction(() => window.consoleRecord.program === 'headcount');
     assert.equal(await page.evaluate(() => window.pendingTimers(5000)), 0, 'spanfind left for headcount keeps its timer');
-    letTerminal();
+    assert.deepEqual(await screenLines(page), [''], 'headcount\'s terminal, before its module came');
+    letModule();
     await page.waitForFunction(() => window.consoleRecord.program === 'headcount' && window.consoleRecord.waits > 0);
     assertSameText(await hold(page, t.input), shown(t.output), 'headcount after spanfind was left');
     assert.doesNotMatch((await screenLines(page)).join('\n'), /Obraten hod|spanfind/, 'spanfind shown in headcount\'s terminal');
   });
 
-// What the page keeps of a long session for the tests is bounded: the newest
-// output, up to its limit (a megabyte; a few kilobytes here, for speed).
-cases['record-bounded'] = () =>
+// What the page keeps of a long session is the run's transcript, which the
+// tests' record only reads: its size is the size of the text it gives, and
+// nothing the page's visitors do changes its limit.
+cases['record-reads-the-transcript'] = () =>
   withBrowser(async (context, url) => {
     const words = Array.from({ length: 20 }, (_, i) => 'w'.repeat(23) + String(i).padStart(2, '0'));
     const pass = `20\n${words.join(' ')}\n20\n${words.join(' ')}\n`;
     const page = await openProgram(context, url, 'wordpairs');
     const now = await nextWait(page, 0);
-    assert.equal(await page.evaluate(() => window.consoleRecord.limit), 1 << 20);
-    await page.evaluate(() => { window.consoleRecord.limit = 8000; });
+    const limit = await page.evaluate(() => window.consoleRecord.limit);
+    await page.evaluate(() => {
+      try {
+        window.consoleRecord.limit = 8000;
+      } catch {
+        // Read-only, as it should be.
+      }
+    });
+    assert.equal(await page.evaluate(() => window.consoleRecord.limit), limit, 'the record\'s limit was changed');
     await paste(page, [pass, pass].join('y\n') + 'n\n');
     await page.waitForFunction((seen) => window.consoleRecord.state === 'pause' && window.consoleRecord.waits > seen, now.waits);
     const kept = await page.evaluate(() => {
       const text = window.consoleRecord.text();
       return { bytes: window.consoleRecord.bytes, length: new TextEncoder().encode(text).length, end: text.slice(-200) };
     });
-    assert.ok(kept.bytes <= 8000 && kept.bytes > 7000, `the record keeps ${kept.bytes} bytes`);
     assert.equal(kept.length, kept.bytes);
     assert.ok(kept.end.endsWith(`{${words[19]},${words[19]}}\n\n She wywevdate li drugi danii <y/n>: ${pauseText()}`), kept.end);
   });

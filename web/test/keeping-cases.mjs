@@ -4,9 +4,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  desktop, given, openProgram, programNames, quickTranscripts, terminalLines, withBrowser, withContext, withServer,
+  desktop, given, openProgram, programNames, quickTranscripts, screenLines, withBrowser, withContext, withServer,
 } from './page-helpers.mjs';
-import { hold, nextWait, paste, plain, recorded, scriptedClock } from './transcripts.mjs';
+import { hold, nextWait, paste, recorded, scriptedClock } from './transcripts.mjs';
 
 export const cases = {};
 
@@ -167,7 +167,7 @@ cases['saved-dialogue'] = () =>
       let expected = '';
       let taken = 0;
       const takeOutput = async () => {
-        const output = plain(await recorded(page));
+        const output = await recorded(page);
         expected += output.slice(taken);
         taken = output.length;
       };
@@ -205,7 +205,7 @@ cases['saved-dialogue'] = () =>
       await page.waitForFunction(() => document.querySelector('.keep .keep-status').textContent !== '');
       assert.equal(await page.evaluate(() => navigator.clipboard.readText()), expected, `${program}: the copied dialogue`);
       if (program === 'wordpairs') {
-        const shownLines = await terminalLines(page);
+        const shownLines = await screenLines(page);
         const end = shownLines.findIndex((l) => l.includes('has ended'));
         assert.deepEqual(withoutEmptyEnd(saved.split('\n').map((l) => l.trimEnd())), withoutEmptyEnd(shownLines.slice(0, end)),
           'the saved dialogue is what the terminal shows');
@@ -220,11 +220,11 @@ cases['printed-page'] = () =>
   withBrowser(async (context, url) => {
     const page = await openProgram(context, url, 'lottoplay');
     await nextWait(page, 0);
-    const beforeAnswers = plain(await recorded(page));
+    const beforeAnswers = await recorded(page);
     await paste(page, '1\n12\n');
     await nextWait(page, 1, 60000);
     await page.waitForSelector('.sources[data-complete]');
-    const output = plain(await recorded(page));
+    const output = await recorded(page);
     await page.emulateMedia({ media: 'print' });
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
     const printed = await page.evaluate(() => {

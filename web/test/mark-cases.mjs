@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { given, openProgram, phone, withBrowser } from './page-helpers.mjs';
 import { nextWait, paste } from './transcripts.mjs';
-import { textIn } from '../page/texts.js';
+import { textIn } from '../page/common/texts.js';
 
 export const cases = {};
 
@@ -108,7 +108,7 @@ async function followWaits(page, program, steps) {
     const what = `${program}, wait ${i + 1} (${step.call})`;
     await waitForMark(page, expected, what);
     if (!step.timed) {
-      const { state } = await page.evaluate(() => window.consoleRecord);
+      const state = await page.evaluate(() => window.consoleRecord.state);
       assert.equal(state, step.state ?? (step.then === 'key' ? 'pause' : 'reading'), what);
     }
     // Marked inside the sources' own box: the page, and the keyboard's
@@ -120,10 +120,10 @@ async function followWaits(page, program, steps) {
       return {
         scrolled: window.scrollY,
         inBox: at.top >= box.top - 1 && at.bottom <= box.bottom + 1,
-        focus: document.activeElement?.className,
+        focus: document.activeElement?.classList.contains('terminal-box'),
       };
     });
-    assert.deepEqual(seen, { scrolled: 0, inBox: true, focus: 'xterm-helper-textarea' }, what);
+    assert.deepEqual(seen, { scrolled: 0, inBox: true, focus: true }, what);
     const waitsBefore = await page.evaluate(() => window.consoleRecord.waits);
     if (step.then === 'key') await page.keyboard.press('Space');
     else if (step.then === 'end') await page.keyboard.press('Control+d');

@@ -6,10 +6,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   assertShowsDialogue, axeViolations, desktop, given, openProgram, pauseText, phone, programNames, quickTranscripts,
-  screenLines, siteFileAddress, transcript, withBrowser,
+  screenLines, siteFileAddress, terminalState, transcript, withBrowser,
 } from './page-helpers.mjs';
-import { assertSameText, nextWait, paste, plain, recorded, shown } from './transcripts.mjs';
-import { textIn } from '../page/texts.js';
+import { assertSameText, nextWait, paste, recorded, shown } from './transcripts.mjs';
+import { textIn } from '../page/common/texts.js';
 
 export const cases = {};
 
@@ -44,7 +44,7 @@ cases['links-and-list'] = () =>
       await page.goto(url);
       await page.click(`a[href="#${program}"]`);
       await page.waitForFunction((n) => window.consoleRecord?.program === n && window.consoleRecord.text() !== '', program);
-      const text = plain(await recorded(page));
+      const text = await recorded(page);
       const first = quickTranscripts(program)[0];
       assert.ok(shown(first.output).startsWith(text), `the list's link starts ${program}`);
     }
@@ -107,15 +107,15 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
         assert.deepEqual(await uncrawlable(page), [], `links that lead nowhere on ${name}, ${device}`);
         if (device !== 'phone') continue;
         const fit = await page.evaluate(() => {
-          const terminal = window.consoleRecord.terminal;
-          const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+          const screen = document.querySelector('[data-terminal-screen]');
+          const box = screen.parentElement;
           return {
             page: document.documentElement.scrollWidth,
             window: window.innerWidth,
-            terminalRight: screen.right,
-            scroller: document.querySelector('.terminal-scroll').scrollWidth - document.querySelector('.terminal-scroll').clientWidth,
-            fontSize: terminal.options.fontSize,
-            cols: terminal.cols,
+            terminalRight: box.getBoundingClientRect().right,
+            scroller: box.scrollWidth - box.clientWidth,
+            fontSize: parseFloat(getComputedStyle(screen).fontSize),
+            cols: Number(screen.dataset.columns),
           };
         });
         assert.ok(fit.page <= fit.window, `${name}: the page is ${fit.page} px wide on a ${fit.window} px screen`);
@@ -125,71 +125,36 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
     }, size);
 }
 
-// The program does not wait for the terminal's library: with it held back,
-// the first prompt already stands where the terminal will, and answers can
-// be given at once (keys typed into the preview, or on a phone the answer
-// field under it). An answer given before the terminal comes, a line half
-// typed when it comes and the answers after it reach the program once each,
-// and the terminal then shows the whole dialogue, each answer once after its
-// prompt; on a phone the field keeps the focus through the hand-over.
+// The terminal stands from the page's first paint: the keys typed as soon as
+// the first prompt stands (on a desktop into the terminal, which has taken
+// them; on a phone into the answer field under it), a line half typed and
+// finished after the next prompt, reach the program once each, and the
+// terminal shows the whole dialogue, each answer once after its prompt. The
+// page is served without its service worker, as on a first visit.
 for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
   const onPhone = device === 'phone';
-  cases[`prompt-before-the-terminal:${device}`] = () =>
+  cases[`answers-at-the-first-prompt:${device}`] = () =>
     withBrowser(async (context, url) => {
-      let release;
-      const library = new Promise((resolve) => {
-        release = resolve;
-      });
-      await context.route(siteFileAddress('xterm.js'), (route) => library.then(() => route.continue()));
       const t = transcript('anyof', 'two-passes'); // 12, y, 5, n
       const expected = shown(t.output);
       const page = await context.newPage();
-      // Not until its load: the terminal's library would hold that back.
       await page.goto(url + '#anyof', { waitUntil: 'commit' });
-      const early = () => page.evaluate(() => ({
-        written: window.consoleRecord.preview?.text() ?? '',
-        shown: document.querySelector('.terminal-preview')?.innerText ?? '',
-        focused: document.activeElement?.classList.contains('terminal-preview'),
-        terminal: window.consoleRecord.terminal !== null,
-      }));
-      const squeeze = (text) => text.replace(/\s+/g, ' ').trim();
-      await page.waitForFunction(() => window.consoleRecord?.preview?.firstWaitAt != null, null, { timeout: 15000 });
-      const first = await early();
-      assert.ok(first.written !== '' && expected.startsWith(first.written), `the first prompt written: ${JSON.stringify(first.written)}`);
-      assert.equal(squeeze(first.shown), squeeze(first.written), 'the preview shows it');
-      assert.ok(!first.terminal, 'no terminal yet');
-      assert.ok(await page.isVisible('.terminal-preview'));
-      assert.deepEqual(await axeViolations(page), [], `axe on the preview, ${device}`);
-      // The keys: the preview's on a desktop, the answer field's on a phone.
+      let seen = (await nextWait(page, 0)).waits;
+      assert.deepEqual(await axeViolations(page), [], `axe at the first prompt, ${device}`);
       if (onPhone) {
-        assert.ok(await page.isVisible('#answer'), 'the answer field stands under the preview');
+        assert.ok(await page.isVisible('#answer'), 'the answer field stands under the terminal');
         await page.focus('#answer');
       } else {
-        assert.ok(first.focused, 'the preview takes the keys');
+        await page.waitForFunction(() => document.activeElement?.classList.contains('terminal-box'));
       }
       const type = (text) => (onPhone ? page.keyboard.insertText(text) : page.keyboard.type(text));
 
-      // An answer, and the next answer half typed, before the terminal comes.
       const answers = []; // [what the program had written, the answer then given]
-      answers.push([first.written.length, '12']);
+      answers.push([(await recorded(page)).length, '12']);
       await type('12\n');
-      await page.waitForFunction(() => window.consoleRecord.preview.waits === 2);
-      const second = await early();
-      answers.push([second.written.length, 'y']);
+      seen = (await nextWait(page, seen)).waits;
+      answers.push([(await recorded(page)).length, 'y']);
       await type('y');
-      if (!onPhone) {
-        await page.waitForFunction(() => document.querySelector('.terminal-preview').innerText.trimEnd().endsWith('y'));
-      }
-
-      release();
-      await page.waitForFunction(() => window.consoleRecord.program === 'anyof' && window.consoleRecord.terminal
-        && !document.querySelector('.terminal-preview'));
-      let seen = await page.evaluate(() => window.consoleRecord.waits);
-      assert.equal(seen, 2, 'the terminal\'s record has the two waits so far');
-      if (onPhone) {
-        assert.deepEqual(await page.evaluate(() => [document.activeElement.id, document.activeElement.value]), ['answer', 'y'],
-          'the answer field keeps the focus and what was typed');
-      }
       for (const [keys, answer] of [[null, null], ['5\n', '5'], ['n\n', 'n']]) {
         if (answer) answers.push([(await recorded(page)).length, answer]);
         await (keys ? type(keys) : page.keyboard.press('Enter'));
@@ -199,10 +164,10 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
       await (onPhone ? page.click('button.continue') : page.keyboard.press('Space'));
       await nextWait(page, seen);
       const written = await recorded(page);
-      assertSameText(plain(written), expected, 'anyof/two-passes, begun before the terminal');
+      assertSameText(written, expected, 'anyof/two-passes, answered at once');
 
       await assertShowsDialogue(page, written, answers);
-    }, size);
+    }, { ...size, serviceWorkers: 'block' });
 }
 
 // The page's language: the first of the browser's languages that is
@@ -255,7 +220,7 @@ cases['languages'] = () =>
     const screen = (await screenLines(page)).join('\n');
     assert.match(screen, /Програмата anyof приключи\. Натиснете Enter/);
     assert.ok((await recorded(page)).includes(pauseText()), 'the pause keeps its text');
-    const terminalLabel = () => page.getAttribute('.xterm-helper-textarea', 'aria-label');
+    const terminalLabel = () => page.getAttribute('.terminal-box', 'aria-label');
     assert.equal(await terminalLabel(), textIn('bg', 'terminalInput'));
     await page.click('#language');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
@@ -296,7 +261,7 @@ cases['keyboard-and-screen-reader'] = () =>
     const now = await nextWait(page, 0);
     const focused = () => page.evaluate(() => {
       const e = document.activeElement;
-      return e.classList.contains('xterm-helper-textarea') ? 'terminal' : e.innerText.trim() || e.tagName;
+      return e.classList.contains('terminal-box') ? 'terminal' : e.innerText.trim() || e.tagName;
     });
     const outline = () => page.evaluate(() => getComputedStyle(document.querySelector('.terminal-box')).outlineStyle);
     assert.equal(await focused(), 'terminal');
@@ -399,15 +364,15 @@ cases['projector'] = () =>
   withBrowser(async (context, url) => {
     const page = await anyofWithSourcesBeside(context, url, 'a projector');
 
-    const size = () => page.evaluate(() => window.consoleRecord.terminal.options.fontSize);
+    const size = async () => (await terminalState(page)).fontSize;
     const before = await size();
     await page.click('button.size >> text=A+');
     await page.click('button.size >> text=A+');
     const larger = await size();
     assert.ok(larger > before);
-    assert.equal(await page.evaluate(() => window.consoleRecord.terminal.cols), 80, 'a desktop keeps 80 columns');
+    assert.equal((await terminalState(page)).columns, 80, 'a desktop keeps 80 columns');
     await page.reload();
-    await page.waitForFunction(() => window.consoleRecord?.terminal);
+    await page.waitForFunction(() => window.consoleRecord?.program === 'anyof');
     assert.equal(await size(), larger, 'the size is remembered');
 
     await page.click('button.whole-screen');
@@ -435,17 +400,22 @@ cases['projector-lottoplay-whole-screen'] = () =>
     assert.equal(now.state, 'pause');
     await page.click('button.whole-screen');
     await page.waitForFunction(() => document.fullscreenElement?.classList.contains('console'));
-    const seen = () => page.evaluate(() => new Promise((resolve) => {
-      const terminal = window.consoleRecord.terminal;
-      terminal.write('', () => requestAnimationFrame(() => {
-        const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
-        const lines = window.consoleRecord.text().split('\n').map((line) => line.replace(/\t/g, ' '.repeat(8)).length);
-        resolve({
-          fontSize: terminal.options.fontSize, columns: terminal.cols, widest: Math.max(...lines),
-          right: screen.right, bottom: screen.bottom, width: innerWidth, height: innerHeight,
-        });
-      }));
-    }));
+    const seen = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+      const screen = document.querySelector('[data-terminal-screen]');
+      const box = screen.parentElement.getBoundingClientRect();
+      const fontSize = parseFloat(getComputedStyle(screen).fontSize);
+      const lines = window.consoleRecord.text().split('\n').map((line) => line.replace(/\t/g, ' '.repeat(8)).length);
+      // The columns whole in sight: the box's width in the font's cells.
+      const probe = document.createElement('span');
+      probe.textContent = '0'.repeat(100);
+      screen.append(probe);
+      const cell = probe.getBoundingClientRect().width / 100;
+      probe.remove();
+      resolve({
+        fontSize, columns: Math.floor(screen.parentElement.clientWidth / cell), widest: Math.max(...lines),
+        right: box.right, bottom: box.bottom, width: innerWidth, height: innerHeight,
+      });
+    })));
     const full = await seen();
     assert.ok(full.fontSize >= 22, `lottoplay's text on the whole screen: ${full.fontSize} px`);
     assert.ok(full.columns >= full.widest, `the terminal's ${full.columns} columns hide some of the ${full.widest} written`);
@@ -454,10 +424,10 @@ cases['projector-lottoplay-whole-screen'] = () =>
     await page.keyboard.press('x');
     now = await nextWait(page, now.waits);
     await paste(page, `4${'x'.repeat(full.columns + 10)}\n`);
-    await page.waitForFunction((size) => window.consoleRecord.terminal.options.fontSize < size, full.fontSize);
+    await page.waitForFunction((size) => parseFloat(getComputedStyle(document.querySelector('[data-terminal-screen]')).fontSize) < size, full.fontSize);
     await page.click('button.whole-screen >> text=Leave full screen');
     await page.waitForFunction(() => document.fullscreenElement === null);
-    assert.equal(await page.evaluate(() => window.consoleRecord.terminal.cols), 200, 'the columns asked for, again');
+    assert.equal((await terminalState(page)).columns, 200, 'the columns asked for, again');
   }, { viewport: { width: 1920, height: 1080 } });
 
 // A laptop, and a 1920 px screen at 150 % (1280 x 720 CSS pixels): the
@@ -472,7 +442,7 @@ for (const [name, viewport] of [['1366x768', { width: 1366, height: 768 }], ['12
       }));
       assert.ok(controls.scrolled === 0 && controls.bottom <= controls.height, `${name}: the controls out of sight: ${JSON.stringify(controls)}`);
       const sizes = () => page.evaluate(() => ({
-        terminal: window.consoleRecord.terminal.options.fontSize,
+        terminal: parseFloat(getComputedStyle(document.querySelector('[data-terminal-screen]')).fontSize),
         sources: parseFloat(getComputedStyle(document.querySelector('.sources pre code')).fontSize),
       }));
       const before = await sizes();
@@ -491,9 +461,7 @@ for (const [name, viewport] of [['1366x768', { width: 1366, height: 768 }], ['12
       await page.waitForSelector('.picture:not([hidden]) svg');
       await page.waitForTimeout(300);
       const seen = await page.evaluate(() => {
-        const terminal = window.consoleRecord.terminal;
-        const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
-        const cursor = screen.top + (screen.height / terminal.rows) * terminal.buffer.active.cursorY;
+        const cursor = document.querySelector('[data-terminal-screen] .cursor').getBoundingClientRect().top;
         const controls = document.querySelector('.controls').getBoundingClientRect();
         return { cursor, controlsTop: controls.top, controlsBottom: controls.bottom, height: innerHeight };
       });

@@ -13,7 +13,7 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { fileURLToPath } from 'node:url';
 import {
-  assertSameText, plain, quickestTranscript, scriptedClock, shown, transcript as readTranscript, transcriptsOf,
+  assertSameText, quickestTranscript, scriptedClock, shown, transcript as readTranscript, transcriptsOf,
   useMarkerProgram, waitedIn,
 } from './transcripts.mjs';
 
@@ -212,20 +212,26 @@ export async function openProgram(context, url, name, address = `#${name}`) {
   return page;
 }
 
-// The terminal's lines once it has drawn everything written to it so far: it
-// parses what it is given a frame later, so a line written just now (the
-// notice at a program's end, an echoed answer) is on its screen only then.
-export async function screenLines(page) {
-  return page.evaluate(() => new Promise((resolve) => {
-    const terminal = window.consoleRecord.terminal;
-    terminal.write('', () => {
-      const buffer = terminal.buffer.active;
-      const lines = [];
-      for (let y = 0; y < buffer.length; y++) lines.push(buffer.getLine(y).translateToString(true));
-      resolve(lines);
-    });
-  }));
-}
+// The terminal's lines, as it shows them: the text of each of its lines (a
+// line the program wrote, however many rows it wraps to), read through its
+// screen's data-terminal-screen. The page draws what was written a task later
+// (a microtask after the write), so whatever a test waited for is there.
+export const screenLines = (page) => page.evaluate(() =>
+  [...document.querySelector('[data-terminal-screen]').children].map((line) => line.textContent));
+
+// The terminal as the page sets it: the columns its rows show (those the
+// program asked for, or on a narrow screen as many as fit), its text size in
+// pixels and its rows.
+export const terminalState = (page) => page.evaluate(() => {
+  const screen = document.querySelector('[data-terminal-screen]');
+  const fontSize = parseFloat(getComputedStyle(screen).fontSize);
+  const box = screen.parentElement;
+  return {
+    columns: Number(screen.dataset.columns),
+    fontSize,
+    rows: Math.round(parseFloat(box.style.height) / (fontSize * 1.2)),
+  };
+});
 
 // The address of one of the site's files, PATH as the sources name it: the
 // finished site adds the content's hash to the name (anyof.wasm is served as
@@ -236,35 +242,34 @@ export function siteFileAddress(file) {
   return new RegExp(`/${escaped(file.slice(0, dot))}(\\.[0-9a-f]{12})?${escaped(file.slice(dot))}$`);
 }
 
-// The terminal's rows as drawn, once it has drawn everything written to it:
-// each row's cells (blank ones as spaces), and whether it continues the row
-// before it (the terminal wrapped the line there).
-export const terminalRows = (page) => page.evaluate(() => new Promise((resolve) => {
-  const terminal = window.consoleRecord.terminal;
-  terminal.write('', () => {
-    const buffer = terminal.buffer.active;
-    const rows = [];
-    for (let y = 0; y < buffer.length; y++) {
-      const row = buffer.getLine(y);
-      rows.push({ text: row.translateToString(false), wrapped: row.isWrapped });
+// The terminal's rows as the browser laid them out: each row's text, and
+// whether it continues the row before it (the line wrapped there), found by
+// where each character stands; with the columns the rows show.
+export const terminalRows = (page) => page.evaluate(() => {
+  const screen = document.querySelector('[data-terminal-screen]');
+  const range = document.createRange();
+  const rows = [];
+  for (const line of screen.children) {
+    let top = null;
+    let first = true;
+    const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (let i = 0; i < node.data.length; i++) {
+        range.setStart(node, i);
+        range.setEnd(node, i + 1);
+        const at = range.getClientRects()[0]?.top ?? top;
+        if (top === null || at > top + 2) {
+          rows.push({ text: '', wrapped: !first });
+          first = false;
+          top = at;
+        }
+        rows[rows.length - 1].text += node.data[i];
+      }
     }
-    resolve({ rows, columns: terminal.cols });
-  });
-}));
-
-// The terminal's text, a line for each line written (however many rows it
-// wraps to on the narrow screen), without trailing spaces. `wordWrapped`: the
-// rows of a line wrapped at a word are filled with spaces, so every run of
-// spaces counts as one (and the text it is compared with must be read so too).
-export async function terminalLines(page, { wordWrapped = false } = {}) {
-  const lines = [];
-  for (const { text, wrapped } of (await terminalRows(page)).rows) {
-    const row = wordWrapped ? text : text.trimEnd();
-    if (wrapped && lines.length > 0) lines[lines.length - 1] += row;
-    else lines.push(row);
+    if (first) rows.push({ text: '', wrapped: false });
   }
-  return lines.map((line) => (wordWrapped ? line.replace(/\s+/g, ' ') : line).trimEnd());
-}
+  return { rows, columns: Number(screen.dataset.columns) };
+});
 
 // A dialogue as a terminal shows it: what the program wrote (`written`),
 // each answer where it was typed. `answers`: [how much the program had
@@ -277,16 +282,16 @@ export function dialogueOf(written, answers) {
     dialogue += written.slice(at, upTo) + answer;
     at = upTo;
   }
-  return plain(dialogue + written.slice(at));
+  return dialogue + written.slice(at);
 }
 
 // The terminal shows the dialogue: what the program wrote (`written`), each
 // answer on its line where it was typed. `answers`: [how much the program
-// had written when the answer was typed, the answer]. Compared line by line
-// as a word-wrapping terminal shows them, every run of spaces as one.
+// had written when the answer was typed, the answer]. Compared line by line,
+// the terminal's lines being the program's, however they wrap.
 export async function assertShowsDialogue(page, written, answers) {
   const typed = answers.map(([upTo, answer]) => [upTo, answer + '\n']);
-  const lines = dialogueOf(written, typed).split('\n').map((line) => line.replace(/\s+/g, ' ').trimEnd());
-  const screen = await terminalLines(page, { wordWrapped: true });
+  const lines = dialogueOf(written, typed).split('\n');
+  const screen = await screenLines(page);
   assertSameText(screen.slice(0, lines.length).join('\n'), lines.join('\n'), 'the terminal shows the dialogue');
 }

@@ -2,10 +2,10 @@
 // deliver them, and a pause and the end of input from its buttons.
 import assert from 'node:assert/strict';
 import {
-  assertShowsDialogue, dialogueOf, given, holdInstances, openProgram, phone, screenLines, siteFileAddress, terminalRows,
+  assertShowsDialogue, dialogueOf, given, holdInstances, openProgram, phone, screenLines, siteFileAddress, terminalRows, terminalState,
   transcript, withBrowser,
 } from './page-helpers.mjs';
-import { assertSameText, nextWait, plain, recorded, shown, shownOfEach, transcriptsOf } from './transcripts.mjs';
+import { assertSameText, nextWait, recorded, shown, shownOfEach, transcriptsOf } from './transcripts.mjs';
 
 export const cases = {};
 
@@ -98,7 +98,7 @@ async function holdOnPhone(page, cdp, input, type, endPause) {
   assert.equal(await page.inputValue('#answer'), '', 'the answer field keeps nothing');
   const written = await recorded(page);
   await assertShowsDialogue(page, written, given);
-  return plain(written);
+  return written;
 }
 
 // Answers typed on a phone reach the program exactly, however the keyboard
@@ -152,7 +152,7 @@ cases['phone-end-of-input'] = () =>
     await page.click('button.continue');
     now = await nextWait(page, now.waits);
     assert.equal(now.state, 'ended');
-    assertSameText(plain(await recorded(page)), shown(t.output), 'anyof ended from the phone');
+    assertSameText(await recorded(page), shown(t.output), 'anyof ended from the phone');
   }, phone);
 
 // The on-screen keyboard as a phone's browser brings it up: over the page.
@@ -281,7 +281,7 @@ const standing = (page) => page.evaluate(() => ({
   state: window.consoleRecord.state,
   waits: window.consoleRecord.waits,
   text: window.consoleRecord.text(),
-  fontSize: window.consoleRecord.terminal.options.fontSize,
+  fontSize: parseFloat(getComputedStyle(document.querySelector('[data-terminal-screen]')).fontSize),
   wholeScreen: document.fullscreenElement !== null,
   field: document.querySelector('#answer').value,
   focus: document.activeElement?.id || document.activeElement?.className,
@@ -626,7 +626,7 @@ export function wordCases(programs) {
             partial = '';
           }
         }
-        assertSameText(plain(await recorded(page)), expected[n], what);
+        assertSameText(await recorded(page), expected[n], what);
         assert.equal(labelled, indexed.test(expected[n]), `${what}: a label with its index on the screen at a wait`);
       }
     }, phone);
@@ -639,22 +639,19 @@ export function wordCases(programs) {
 // Where the line the program waits on (the terminal's cursor row) and the
 // answer field stand, in the part of the page that is seen, once the
 // terminal has drawn what it was given and the page has moved.
-const sight = (page) => page.evaluate(() => new Promise((resolve) => {
-  const terminal = window.consoleRecord.terminal;
-  terminal.write('', () => setTimeout(() => requestAnimationFrame(() => {
-    const screen = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
-    const row = screen.height / terminal.rows;
-    const cursor = screen.top + terminal.buffer.active.cursorY * row;
+const sight = async (page) => ({
+  ...(await page.evaluate(() => new Promise((resolve) => setTimeout(() => requestAnimationFrame(() => {
+    const cursor = document.querySelector('[data-terminal-screen] .cursor').getBoundingClientRect();
     const field = document.querySelector('#answer').getBoundingClientRect();
     const seen = window.visualViewport?.height ?? window.innerHeight;
     resolve({
-      prompt: [Math.round(cursor), Math.round(cursor + row)],
+      prompt: [Math.round(cursor.top), Math.round(cursor.bottom)],
       field: [Math.round(field.top), Math.round(field.bottom)],
       seen: Math.round(seen),
-      rows: terminal.rows,
     });
-  }), 100));
-}));
+  }), 100)))),
+  rows: (await terminalState(page)).rows,
+});
 
 async function assertInSight(page, what) {
   const at = await sight(page);
@@ -714,7 +711,7 @@ for (const [name, { keyboard = false, ...size }] of Object.entries(screens)) {
       await context.route(siteFileAddress('programs/lottoplay.wasm'), fail);
       const page = await openProgram(context, url, 'lottoplay');
       await page.waitForSelector('button.try-again');
-      const rowsBefore = await page.evaluate(() => window.consoleRecord.terminal.rows);
+      const rowsBefore = (await terminalState(page)).rows;
       await page.setViewportSize(size);
       if (keyboard) {
         await keyboardUp(page);

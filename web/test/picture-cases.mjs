@@ -9,7 +9,7 @@
 // phone and on a projector. On a phone it fits the screen.
 import assert from 'node:assert/strict';
 import { axeViolations, phone, transcript, withBrowser } from './page-helpers.mjs';
-import { hold, nextWait, plain, recorded } from './transcripts.mjs';
+import { hold, nextWait, recorded } from './transcripts.mjs';
 
 export const cases = {};
 
@@ -240,7 +240,7 @@ for (const [key, entry] of Object.entries(table)) {
       });
       assert.ok(cleared, `${program}: Run again clears the picture`);
       await nextWait(page, seen);
-      const again = plain(await recorded(page));
+      const again = await recorded(page);
       // Whatever the new run has shown by its first wait is all it draws:
       // nothing the run before was drawn with that the new one has not
       // written (words and numbers alike).

@@ -10,8 +10,8 @@
 //   node test/readers.mjs --root REPOSITORY --list
 import assert from 'node:assert/strict';
 import { given, runFromCommandLine } from './page-helpers.mjs';
-import { plain, shownOfEach, transcriptsOf } from './transcripts.mjs';
-import { readerOf } from '../page/pictures/readers.js';
+import { shownOfEach, transcriptsOf } from './transcripts.mjs';
+import { readerOf } from '../page/teaching/pictures/read/readers.js';
 
 const numbers = (line) => (line.match(/-?\d+/g) ?? []).map(Number);
 const ascending = (values) => [...new Set(values)].sort((a, b) => a - b);
@@ -194,7 +194,7 @@ const checks = {
 const waitSign = '\u0001';
 const withWaitSigns = (output) => output.replace(/\[\[(wait \d+|pause)\]\]/g, `$&${waitSign}`);
 function waitsIn(marked) {
-  const text = plain(marked);
+  const text = marked;
   const waits = [];
   let clean = '';
   for (const part of text.split(waitSign)) {
@@ -248,7 +248,7 @@ function checkProgram(program) {
   const unmarked = shownOfEach(transcripts.map((t) => t.output));
   transcripts.forEach((t, i) => {
     const { text, waits } = waitsIn(marked[i]);
-    assert.equal(text, plain(unmarked[i]), `${t.name}: the signs of the waits change nothing else`);
+    assert.equal(text, unmarked[i], `${t.name}: the signs of the waits change nothing else`);
     const read = (upTo, whole) => reader.read(text.slice(0, upTo), { whole, typed: t.input });
     const facts = read(text.length, true);
     try {

@@ -16,7 +16,7 @@ export const scriptedClock = new Date(1000000000 * 1000);
 // before the first transcript is read.
 let markerProgram = null;
 export function useMarkerProgram(file) {
-  markerProgram = path.resolve(file);
+  markerProgram = file ? path.resolve(file) : null;
 }
 
 // What a transcript's output shows in the page, as in a terminal.
@@ -70,9 +70,6 @@ export function quickestTranscript(transcripts, program) {
     .reduce((best, t) => (waitedIn(t.output) < waitedIn(best.output) ? t : best));
 }
 
-// Control sequences aside, in case a program writes any.
-export const plain = (text) => text.replace(/\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07/g, '');
-
 export function assertSameText(actual, expected, what) {
   if (actual === expected) return;
   let at = 0;
@@ -105,7 +102,7 @@ export async function paste(page, text) {
   await page.evaluate((text) => {
     const data = new DataTransfer();
     data.setData('text/plain', text);
-    const target = document.querySelector('.xterm-helper-textarea');
+    const target = document.querySelector('.terminal-box');
     target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   }, text);
 }
@@ -136,7 +133,7 @@ export async function hold(page, input, { typed = false } = {}) {
       assert.fail('the program asks for more after the end of input');
     }
   }
-  return plain(await recorded(page));
+  return await recorded(page);
 }
 
 // Opens ADDRESS in a new page of the context and holds the program's

@@ -19,6 +19,24 @@ const lineBreak = /\r\n|\r|\n/;
 // Keys that type nothing by themselves, and Tab, which leaves the field.
 const notAKey = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'Tab']);
 
+// A line break inside text inserted into `input` (a keyboard that types
+// Enter as text, a pasted answer of several lines): each finished line is
+// handed to `line(text)`, and what follows the last break stays in the field.
+function insertLines(input, data, line) {
+  const parts = data.split(lineBreak);
+  const start = input.selectionStart ?? input.value.length;
+  const stop = input.selectionEnd ?? input.value.length;
+  const before = input.value.slice(0, start);
+  const after = input.value.slice(stop);
+  const last = parts.pop();
+  parts.forEach((part, i) => {
+    input.value = '';
+    line((i === 0 ? before : '') + part);
+  });
+  input.value = last + after;
+  input.setSelectionRange(last.length, last.length);
+}
+
 // `actions`: line(text) for Enter, end(text) for the end of input, key() for
 // a key that may end a pause (true when it did).
 export function answerField(actions) {
@@ -84,24 +102,10 @@ export function answerField(actions) {
       submit(event);
       return;
     }
-    // A line break inside inserted text (a keyboard that types Enter as text,
-    // a pasted answer of several lines): each finished line is handed over,
-    // and what follows the last break stays in the field.
     const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? null;
     if (data === null || !lineBreak.test(data)) return;
     event.preventDefault();
-    const parts = data.split(lineBreak);
-    const start = input.selectionStart ?? input.value.length;
-    const stop = input.selectionEnd ?? input.value.length;
-    const before = input.value.slice(0, start);
-    const after = input.value.slice(stop);
-    const last = parts.pop();
-    parts.forEach((part, i) => {
-      input.value = '';
-      actions.line((i === 0 ? before : '') + part);
-    });
-    input.value = last + after;
-    input.setSelectionRange(last.length, last.length);
+    insertLines(input, data, actions.line);
   });
 
   // The Enter button: the focus goes back to the field, as after the other

@@ -116,7 +116,7 @@ export function createRun(name, { draw = null } = {}) {
     on(event, listener) {
       if (!listeners.has(event)) listeners.set(event, new Set());
       listeners.get(event).add(listener);
-      return () => listeners.get(event).delete(listener);
+      return () => listeners.get(event)?.delete(listener);
     },
     start,
     stop,

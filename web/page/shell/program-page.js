@@ -131,7 +131,13 @@ function followRun(run, parts, { name, settle, inView, restart }) {
     run.on('effect', effect),
     run.on('waitingAt', setWaitingPlace),
     run.on('clock', (second) => draw.offer(second)),
-    run.on('sleep', () => timedWait.waiting()),
+    // A timed wait settles the page as a wait for the user does (spanfind
+    // waits on its clock before it ever asks).
+    run.on('sleep', () => {
+      timedWait.waiting();
+      settle();
+      picture.rest();
+    }),
   ];
 }
 
@@ -158,8 +164,8 @@ function wholeScreen(parts, focus) {
     box.classList.toggle('whole', full);
     if (full) {
       const style = getComputedStyle(box);
-      const width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 32;
-      const height = box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - around - 32;
+      const width = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 16;
+      const height = box.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - around - 16;
       screen.fill(width, height);
     } else {
       screen.unfill();

@@ -7,8 +7,8 @@ const fontSizes = [12, 13, 15, 17, 20, 24, 28, 32, 40];
 export const defaultColumns = 80;
 // The rows of a tall window: more would only push what stands below the
 // terminal out of sight.
-const maxRows = 30;
-const minRows = 3;
+export const maxRows = 30;
+export const minRows = 3;
 
 // `listener(matches)` whenever `query` starts or stops matching; returns
 // what stops the watch.

@@ -56,8 +56,9 @@ export function terminalLines({ keep = 2000 } = {}) {
           // The echo's "\b \b" at the end of the line: the character goes.
           const line = current();
           if (text.startsWith('\b \b', i) && column === line.text.length && column > 0) {
-            line.text = line.text.slice(0, -1);
-            column -= 1;
+            const gone = [...line.text].pop().length; // a character beyond 16 bits is two units
+            line.text = line.text.slice(0, -gone);
+            column -= gone;
             touched(lines.length - 1);
             i += 2;
           } else {
@@ -68,9 +69,12 @@ export function terminalLines({ keep = 2000 } = {}) {
         }
       }
     },
-    // A line of the page's own, on a line of its own.
+    // A line of the page's own, on a line of its own, an empty line between
+    // it and the program's.
     note(text) {
       if (current().text !== '') newLine();
+      const before = lines[lines.length - 2];
+      if (before && !before.note && before.text !== '') newLine();
       current().note = true;
       put(text);
       newLine();

@@ -33,7 +33,7 @@ function lineContent(text, columns, cursor = null) {
   const nodes = [];
   const before = cursor === null ? text : text.slice(0, cursor);
   for (const unit of unitsOf(before)) {
-    if (unit.keep && cellsOf(unit.text) <= columns) nodes.push(element('span', { class: 'keep', text: unit.text }));
+    if (unit.keep && cellsOf(unit.text) <= columns) nodes.push(element('span', { class: 'unbroken', text: unit.text }));
     else nodes.push(unit.text);
   }
   if (cursor !== null) {
@@ -43,10 +43,89 @@ function lineContent(text, columns, cursor = null) {
   return nodes;
 }
 
-// `label`: the screen readers' name of the terminal as a field. `touch`:
-// the keyboard belongs to the answer field (`typeInstead`), where a tap on
-// the terminal leads. `keys(data)`: what was typed or pasted. `tooWide(columns)`:
-// a table's line is wider than the rows shown; `fits()`: none is.
+// Draws `text` (lines.js) into `screen`, a task after it changed, so that
+// what a program writes at once is drawn at once: the lines from the first
+// changed, the newest in sight (`box` scrolled to its end). `columns()`: the
+// columns shown; `drawn(wide)`: done, `wide` when a new table's line is
+// wider than them. Returns what asks for a drawing.
+function drawing(text, screen, box, { columns, drawn }) {
+  let count = 0; // the lines drawn (as elements of the screen)
+  let first = 0; // the index, counted from the start, of the first of them
+  let pending = false;
+  const draw = () => {
+    pending = false;
+    const lines = text.lines();
+    // Lines gone from the top, or all of them (a clearing).
+    while (first < text.dropped() && count > 0) {
+      screen.firstElementChild.remove();
+      first += 1;
+      count -= 1;
+    }
+    first = text.dropped();
+    const from = Math.min(text.changes(), count);
+    while (count > from) {
+      screen.lastElementChild.remove();
+      count -= 1;
+    }
+    const last = lines.length - 1;
+    const shown = columns();
+    let wide = false;
+    for (let i = from; i < lines.length; i++) {
+      const line = lines[i];
+      screen.append(element('div', { class: line.note ? 'line note' : 'line' },
+        ...lineContent(line.text, shown, i === last ? text.column() : null)));
+      count += 1;
+      if (cellsOf(line.text) > shown && tableLine.test(line.text)) wide = true;
+    }
+    drawn(wide);
+    box.scrollTop = box.scrollHeight;
+  };
+  return () => {
+    if (pending) return;
+    pending = true;
+    queueMicrotask(draw);
+  };
+}
+
+// The keys typed and the text pasted into `box`, as a terminal sends them,
+// to `keys(data)`; on a touch screen the keyboard is the answer field's
+// (`typeInstead`), and the terminal no stop on the way through the page: a
+// tap on it goes there.
+function listenForKeys(box, typeInstead, keys) {
+  if (typeInstead) {
+    box.addEventListener('focus', () => typeInstead.focus({ preventScroll: true }));
+    return;
+  }
+  box.addEventListener('keydown', (event) => {
+    const data = keyData(event);
+    if (data === null) return;
+    event.preventDefault();
+    keys(data);
+  });
+  box.addEventListener('paste', (event) => {
+    const pasted = event.clipboardData?.getData('text/plain') ?? '';
+    event.preventDefault();
+    if (pasted !== '') keys(pasted.replace(/\r\n|\n/g, '\r'));
+  });
+}
+
+// `changed(width)` whenever `node`'s width changes (its height, which grows
+// at every line, does not matter). Returns the observer.
+function onWidthChange(node, changed) {
+  let width = -1;
+  const observer = new ResizeObserver(() => {
+    if (node.clientWidth === width) return;
+    width = node.clientWidth;
+    changed(width);
+  });
+  observer.observe(node);
+  return observer;
+}
+
+// `label`: the screen readers' name of the terminal as a field. `typeInstead`:
+// on a touch screen, the answer field that takes the keyboard. `keys(data)`:
+// what was typed or pasted. `tooWide(columns)`: a table's line is wider than
+// the columns shown; `fits()`: none is.
 export function terminalScreen({ label, typeInstead = null, keys = () => {}, tooWide = () => {}, fits = () => {} }) {
   const text = terminalLines({ keep: scrollback });
   const screen = element('div', { class: 'terminal-screen', 'data-terminal-screen': '' });
@@ -57,103 +136,53 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
   let fontSize = fit.storedFontSize();
   let wanted = fit.defaultColumns;
   let shownColumns = wanted;
-  let rows = fit.rowsFor(fit.viewportHeight(), fontSize, fit.estimatedAround(Boolean(typeInstead)));
+  // What must be seen with the terminal, in pixels, and the rows that leave
+  // room for it.
+  let around = fit.estimatedAround(Boolean(typeInstead));
+  let rows = fit.rowsFor(fit.viewportHeight(), fontSize, around);
   let filling = null; // the whole screen's box, while the terminal fills it
-  let drawn = 0; // the lines drawn (as elements of the screen)
-  let firstDrawn = 0; // the index, counted from the start, of the first
 
-  const size = () => {
-    screen.style.fontSize = `${fontSize}px`;
+  const setSize = (size) => {
+    screen.style.fontSize = `${size}px`;
     screen.style.setProperty('--columns', wanted);
-    box.style.height = `${(rows * fontSize * fit.lineHeight).toFixed(2)}px`;
+    box.style.height = `${(rows * size * fit.lineHeight).toFixed(2)}px`;
   };
+  // The whole screen: the text as large as lets what was written fit, its
+  // columns (not those asked for, which lottoplay's 200 are) and its lines
+  // (up to the rows of a window), and as many rows as then fit.
+  const fill = () => {
+    const style = getComputedStyle(box);
+    const sum = (...sides) => sides.reduce((n, side) => n + parseFloat(style[side]), 0);
+    const width = filling.width - sum('paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth', 'marginLeft', 'marginRight');
+    const height = filling.height - sum('paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth', 'marginTop', 'marginBottom');
+    const columns = Math.min(Math.max(text.widest(), 20), wanted);
+    const size = fit.fontSizeToFill(columns, Math.min(Math.max(text.lines().length, 10), fit.maxRows), width, height);
+    rows = Math.max(fit.minRows, Math.floor(height / (size * fit.lineHeight)));
+    setSize(size);
+  };
+  const size = () => (filling ? fill() : setSize(fontSize));
+
+  const later = drawing(text, screen, box, {
+    columns: () => shownColumns,
+    drawn(wide) {
+      if (wide) tooWide(shownColumns);
+      if (filling) fill();
+    },
+  });
 
   // The columns the rows now show, and a table that no longer fits them.
-  const measureColumns = () => {
-    const cell = fit.cellSize(fontSize).width;
-    const columns = Math.max(1, Math.min(wanted, Math.round(screen.clientWidth / cell) || wanted));
-    shownColumns = columns;
-    screen.dataset.columns = String(columns);
-    const wide = text.lines().some((line) => cellsOf(line.text) > columns && tableLine.test(line.text));
-    if (wide) tooWide(columns);
+  const resized = onWidthChange(screen, (width) => {
+    const cell = fit.cellSize(Number.parseFloat(screen.style.fontSize)).width;
+    shownColumns = Math.max(1, Math.min(wanted, Math.round(width / cell) || wanted));
+    screen.dataset.columns = String(shownColumns);
+    if (text.lines().some((line) => cellsOf(line.text) > shownColumns && tableLine.test(line.text))) tooWide(shownColumns);
     else fits();
-  };
-
-  // What changed since the last drawing, drawn: the lines from the first
-  // changed, the newest in sight.
-  let pending = false;
-  const draw = () => {
-    pending = false;
-    const lines = text.lines();
-    const first = text.dropped();
-    // Lines gone from the top, or all of them (a clearing).
-    while (firstDrawn < first && drawn > 0) {
-      screen.firstElementChild.remove();
-      firstDrawn += 1;
-      drawn -= 1;
-    }
-    firstDrawn = first;
-    const from = Math.min(text.changes(), drawn);
-    while (drawn > from) {
-      screen.lastElementChild.remove();
-      drawn -= 1;
-    }
-    const last = lines.length - 1;
-    let wide = false;
-    for (let i = from; i < lines.length; i++) {
-      const line = lines[i];
-      const cursor = i === last ? text.column() : null;
-      const node = element('div', { class: line.note ? 'line note' : 'line' },
-        ...lineContent(line.text, shownColumns, cursor));
-      screen.append(node);
-      drawn += 1;
-      if (cellsOf(line.text) > shownColumns && tableLine.test(line.text)) wide = true;
-    }
-    if (wide) tooWide(shownColumns);
-    if (filling) fill();
-    box.scrollTop = box.scrollHeight;
-  };
-  const later = () => {
-    if (pending) return;
-    pending = true;
-    queueMicrotask(draw);
-  };
-
-  // The whole screen: the text as large as lets the columns written so far
-  // (not those asked for, which lottoplay's 200 are) and the rows fit.
-  const fill = () => {
-    const { width, height } = filling;
-    const written = Math.max(text.widest(), 20);
-    const next = fit.fontSizeToFill(Math.min(written, wanted), rows, width, height);
-    if (next !== Number.parseFloat(screen.style.fontSize)) {
-      screen.style.fontSize = `${next}px`;
-      box.style.height = `${(rows * next * fit.lineHeight).toFixed(2)}px`;
-    }
-  };
-
-  box.addEventListener('keydown', (event) => {
-    if (typeInstead) return;
-    const data = keyData(event);
-    if (data === null) return;
-    event.preventDefault();
-    keys(data);
   });
-  box.addEventListener('paste', (event) => {
-    const pasted = event.clipboardData?.getData('text/plain') ?? '';
-    event.preventDefault();
-    if (pasted !== '' && !typeInstead) keys(pasted.replace(/\r\n|\n/g, '\r'));
-  });
-  // On a touch screen the terminal is no stop on the way through the page:
-  // a tap on it goes to the answer field.
-  if (typeInstead) box.addEventListener('focus', () => typeInstead.focus({ preventScroll: true }));
-  // Only a change of width matters; the screen grows taller at every line.
-  let width = -1;
-  const resized = new ResizeObserver(() => {
-    if (screen.clientWidth === width) return;
-    width = screen.clientWidth;
-    measureColumns();
-  });
-  resized.observe(screen);
+  const changing = (change) => (...values) => {
+    change(...values);
+    later();
+  };
+  listenForKeys(box, typeInstead, keys);
   size();
 
   return {
@@ -166,15 +195,9 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
         later();
       }
     },
-    // A line of the page's own (a run's end).
-    note(line) {
-      text.note(line);
-      later();
-    },
-    clear() {
-      text.clear();
-      later();
-    },
+    // A line of the page's own (a run's end), and the clearing of "cls".
+    note: changing((line) => text.note(line)),
+    clear: changing(() => text.clear()),
     // The terminal as it was first made, for a run after another.
     reset() {
       text.reset();
@@ -198,11 +221,11 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
     setColumns(count) {
       wanted = count;
       size();
-      if (filling) fill();
     },
     // The window or the screen changed: the rows that leave room for
     // `around` pixels of what must be seen with the terminal.
-    refit(around) {
+    refit(measured) {
+      around = measured;
       if (filling) return;
       rows = fit.rowsFor(fit.viewportHeight(), fontSize, around);
       size();
@@ -214,16 +237,16 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
     stepFontSize(step) {
       fontSize = fit.nextFontSize(fontSize, step);
       fit.storeFontSize(fontSize);
-      if (!filling) size();
+      size();
     },
     // The whole screen, `width` x `height` pixels.
     fill(width, height) {
       filling = { width, height };
-      fill();
+      size();
     },
     unfill() {
       filling = null;
-      size();
+      this.refit(around);
     },
     // Where the cursor stands in the page.
     cursorBox: () => screen.querySelector('.cursor')?.getBoundingClientRect() ?? null,
