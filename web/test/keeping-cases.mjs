@@ -207,7 +207,7 @@ cases['saved-dialogue'] = () =>
       if (program === 'wordpairs') {
         const shownLines = await screenLines(page);
         const end = shownLines.findIndex((l) => l.includes('has ended'));
-        assert.deepEqual(withoutEmptyEnd(saved.split('\n').map((l) => l.trimEnd())), withoutEmptyEnd(shownLines.slice(0, end)),
+        assert.deepEqual(withoutEmptyEnd(saved.split('\n')), withoutEmptyEnd(shownLines.slice(0, end)),
           'the saved dialogue is what the terminal shows');
       }
       await page.close();

@@ -120,7 +120,7 @@ async function followWaits(page, program, steps) {
       return {
         scrolled: window.scrollY,
         inBox: at.top >= box.top - 1 && at.bottom <= box.bottom + 1,
-        focus: document.activeElement?.classList.contains('terminal-box'),
+        focus: document.activeElement?.classList.contains('terminal-input'),
       };
     });
     assert.deepEqual(seen, { scrolled: 0, inBox: true, focus: true }, what);

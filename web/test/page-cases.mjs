@@ -145,7 +145,7 @@ for (const [device, size] of [['desktop', desktop], ['phone', phone]]) {
         assert.ok(await page.isVisible('#answer'), 'the answer field stands under the terminal');
         await page.focus('#answer');
       } else {
-        await page.waitForFunction(() => document.activeElement?.classList.contains('terminal-box'));
+        await page.waitForFunction(() => document.activeElement?.classList.contains('terminal-input'));
       }
       const type = (text) => (onPhone ? page.keyboard.insertText(text) : page.keyboard.type(text));
 
@@ -220,7 +220,7 @@ cases['languages'] = () =>
     const screen = (await screenLines(page)).join('\n');
     assert.match(screen, /Програмата anyof приключи\. Натиснете Enter/);
     assert.ok((await recorded(page)).includes(pauseText()), 'the pause keeps its text');
-    const terminalLabel = () => page.getAttribute('.terminal-box', 'aria-label');
+    const terminalLabel = () => page.getAttribute('.terminal-input', 'aria-label');
     assert.equal(await terminalLabel(), textIn('bg', 'terminalInput'));
     await page.click('#language');
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
@@ -261,7 +261,7 @@ cases['keyboard-and-screen-reader'] = () =>
     const now = await nextWait(page, 0);
     const focused = () => page.evaluate(() => {
       const e = document.activeElement;
-      return e.classList.contains('terminal-box') ? 'terminal' : e.innerText.trim() || e.tagName;
+      return e.classList.contains('terminal-input') ? 'terminal' : e.innerText.trim() || e.tagName;
     });
     const outline = () => page.evaluate(() => getComputedStyle(document.querySelector('.terminal-box')).outlineStyle);
     assert.equal(await focused(), 'terminal');

@@ -74,6 +74,6 @@ export const usable = (button) => button.getAttribute('aria-disabled') !== 'true
 // the terminal take taps as ever.
 export function keepFocusOnTaps(container) {
   container.addEventListener('mousedown', (event) => {
-    if (!event.target.closest('input, textarea, .terminal-box')) event.preventDefault();
+    if (!event.target.closest('input, textarea')) event.preventDefault();
   });
 }

@@ -17,6 +17,10 @@ import { showRun } from './record.js';
 export const isLive = (phase) => ['loading', 'running', 'reading', 'pause'].includes(phase);
 export const isWaiting = (phase) => phase === 'reading' || phase === 'pause';
 
+// The waits for the user since the page was loaded, over every run of every
+// program, so that a watcher can tell a new wait from an old one.
+let waitsOnThisPage = 0;
+
 // Events, each with its arguments:
 //   phase(phase)                   the phase changed
 //   effect(name, ...values)        a console command: clear, title(text),
@@ -32,10 +36,10 @@ export function createRun(name, { draw = null } = {}) {
   const emit = (event, ...args) => {
     for (const listener of listeners.get(event) ?? []) listener(...args);
   };
-  // What the tests' record reads (record.js): the moments of the run, its
-  // waits (counted over every run, so a new wait is told from an old one).
+  // What the tests' record reads (record.js): the moments of the run, and
+  // the page's waits so far.
   const facts = {
-    name, phase: 'loading', status: null, error: null, waits: 0, instance: null,
+    name, phase: 'loading', status: null, error: null, waits: waitsOnThisPage, instance: null,
     loadedAt: null, startedAt: null, firstWaitAt: null, endedAt: null,
   };
   let session = null;
@@ -45,7 +49,7 @@ export function createRun(name, { draw = null } = {}) {
     if (phase === facts.phase) return;
     facts.phase = phase;
     if (isWaiting(phase)) {
-      facts.waits += 1;
+      facts.waits = ++waitsOnThisPage;
       facts.firstWaitAt ??= performance.now();
     }
     if (phase === 'ended' || phase === 'stopped') facts.endedAt = performance.now();

@@ -296,7 +296,7 @@ export function openProgramPage(program, container, { draw = null, settled = () 
     ...followRun(run, parts, { name, settle, inView, restart }),
     wholeScreen(parts, focus),
     fitToWindow(parts, inView),
-    onLanguageChange(() => screen.element.setAttribute('aria-label', text('terminalInput'))),
+    onLanguageChange(() => screen.input.setAttribute('aria-label', text('terminalInput'))),
     () => document.documentElement.style.removeProperty('--reader-size'),
     () => setWaitingPlace(null),
     parts.keep.dispose,

@@ -17,14 +17,13 @@ export const scrollback = 2000;
 // A table's line: columns set apart by runs of spaces, twice or more.
 const tableLine = /\S {2,}\S.*\S {2,}\S/;
 
-// What the keys typed into the terminal send, as a terminal sends them.
+// The keys that type nothing, as a terminal sends them; the text a key
+// types comes as the field's input (a layout's letters, a keyboard's
+// composition, dictation alike).
 function keyData(event) {
   if (event.isComposing || event.altKey || event.metaKey) return null;
   if (event.ctrlKey) return event.key === 'd' || event.key === 'D' ? '\x04' : null;
-  if (event.key === 'Enter') return '\r';
-  if (event.key === 'Backspace') return '\x7f';
-  if (event.key === 'Escape') return '\x1b';
-  return [...event.key].length === 1 ? event.key : null;
+  return { Enter: '\r', Backspace: '\x7f', Escape: '\x1b' }[event.key] ?? null;
 }
 
 // A line's content: its units, those with room to break inside kept whole
@@ -87,25 +86,39 @@ function drawing(text, screen, box, { columns, drawn }) {
   };
 }
 
-// The keys typed and the text pasted into `box`, as a terminal sends them,
-// to `keys(data)`; on a touch screen the keyboard is the answer field's
-// (`typeInstead`), and the terminal no stop on the way through the page: a
-// tap on it goes there.
-function listenForKeys(box, typeInstead, keys) {
+// The keys typed and the text pasted into the terminal's `input` (a field
+// out of sight in its box, which keeps the keyboard), as a terminal sends
+// them, to `keys(data)`. A click on the terminal that selects nothing gives
+// it the keyboard. On a touch screen the keyboard is the answer field's
+// (`typeInstead`): a tap on the terminal goes there.
+function listenForKeys(box, input, typeInstead, keys) {
+  const target = typeInstead ?? input;
+  box.addEventListener('click', () => {
+    if (window.getSelection()?.isCollapsed !== false) target.focus({ preventScroll: true });
+  });
   if (typeInstead) {
-    box.addEventListener('focus', () => typeInstead.focus({ preventScroll: true }));
+    input.addEventListener('focus', () => typeInstead.focus({ preventScroll: true }));
     return;
   }
+  const typed = () => {
+    const text = input.value;
+    input.value = '';
+    if (text !== '') keys(text);
+  };
   box.addEventListener('keydown', (event) => {
     const data = keyData(event);
     if (data === null) return;
     event.preventDefault();
     keys(data);
   });
+  input.addEventListener('input', (event) => {
+    if (!event.isComposing) typed();
+  });
+  input.addEventListener('compositionend', typed);
   box.addEventListener('paste', (event) => {
     const pasted = event.clipboardData?.getData('text/plain') ?? '';
     event.preventDefault();
-    if (pasted !== '') keys(pasted.replace(/\r\n|\n/g, '\r'));
+    if (pasted !== '' && !typeInstead) keys(pasted.replace(/\r\n|\n/g, '\r'));
   });
 }
 
@@ -122,17 +135,18 @@ function onWidthChange(node, changed) {
   return observer;
 }
 
-// `label`: the screen readers' name of the terminal as a field. `typeInstead`:
+// `label`: the screen readers' name of the terminal's field. `typeInstead`:
 // on a touch screen, the answer field that takes the keyboard. `keys(data)`:
 // what was typed or pasted. `tooWide(columns)`: a table's line is wider than
 // the columns shown; `fits()`: none is.
 export function terminalScreen({ label, typeInstead = null, keys = () => {}, tooWide = () => {}, fits = () => {} }) {
   const text = terminalLines({ keep: scrollback });
   const screen = element('div', { class: 'terminal-screen', 'data-terminal-screen': '' });
-  const box = element('div', {
-    class: 'terminal-box', role: 'textbox', 'aria-multiline': 'true', 'aria-label': label,
-    tabindex: typeInstead ? '-1' : '0',
-  }, screen);
+  const input = element('textarea', {
+    class: 'terminal-input', 'aria-label': label, autocomplete: 'off', autocapitalize: 'off', autocorrect: 'off',
+    spellcheck: 'false', rows: '1', ...(typeInstead ? { tabindex: '-1', inputmode: 'none' } : {}),
+  });
+  const box = element('div', { class: 'terminal-box' }, input, screen);
   let fontSize = fit.storedFontSize();
   let wanted = fit.defaultColumns;
   let shownColumns = wanted;
@@ -182,12 +196,16 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
     change(...values);
     later();
   };
-  listenForKeys(box, typeInstead, keys);
+  listenForKeys(box, input, typeInstead, keys);
   size();
+
+  // The first drawing: the cursor.
+  later();
 
   return {
     element: box,
     screen,
+    input,
     // The transcript's entries as they come: the output and the echo.
     show(kind, data) {
       if (kind === 'out' || kind === 'echo') {
@@ -250,7 +268,7 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
     },
     // Where the cursor stands in the page.
     cursorBox: () => screen.querySelector('.cursor')?.getBoundingClientRect() ?? null,
-    focus: () => (typeInstead ?? box).focus({ preventScroll: true }),
+    focus: () => (typeInstead ?? input).focus({ preventScroll: true }),
     dispose() {
       resized.disconnect();
     },
