@@ -24,7 +24,7 @@ cases['transcript-kinds'] = () => {
   t.echoed('4');
   t.echoed('\b \b');
   t.echoed('5\r\n');
-  t.typed(bytes('5\n'));
+  t.typed('5\n', 2);
   t.wrote(bytes('ok\n'));
   assert.equal(t.output(), 'Число: ok\n');
   assert.equal(t.outputBytes(), bytes('Число: ok\n').length);
@@ -43,7 +43,7 @@ cases['transcript-bounded'] = () => {
   const t = createTranscript({ limit: 10000 });
   for (let i = 0; i < 400; i++) {
     t.wrote(bytes(`line ${String(i).padStart(3, '0')} ${'ж'.repeat(20)}\n`));
-    if (i % 10 === 0) t.typed(bytes(`answer ${i}\n`));
+    if (i % 10 === 0) t.typed(`answer ${i}\n`, bytes(`answer ${i}\n`).length);
   }
   const kept = t.output();
   assert.ok(t.outputBytes() <= 10000 && t.outputBytes() > 10000 - 16384, `${t.outputBytes()} bytes kept`);

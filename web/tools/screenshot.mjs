@@ -1,14 +1,15 @@
 // A picture of the page in headless Chromium, for the README and for a look
 // at what users see.
 //   node web/tools/screenshot.mjs OUT.png [ADDRESS [ANSWERS]] [--phone] [--size WxH] [--language bg|en]
-//     [--site SITE] [--full-page]
+//     [--site SITE] [--full-page] [--whole-screen]
 // (SITE: build/web/site unless named, e.g. the release's build/release/site
 // with its downloads.html)
 // ADDRESS is what follows the site's root ("" for the list, "#lottoplay" for a
 // program); ANSWERS, with \n between lines, are given at the program's first
 // prompt (pasted into the terminal, or on a phone typed into the answer
 // field), and the picture is taken when it next waits for the user. --phone
-// is a touch screen, 390x844 unless --size says otherwise; --language is the browser's preferred language.
+// is a touch screen, 390x844 unless --size says otherwise; --language is the browser's preferred language;
+// --whole-screen puts the terminal on the whole screen (the Full screen button) first.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -23,6 +24,7 @@ const { values: options, positionals } = parseArgs({
     language: { type: 'string', default: 'en' },
     site: { type: 'string' },
     'full-page': { type: 'boolean', default: false },
+    'whole-screen': { type: 'boolean', default: false },
   },
   allowPositionals: true,
 });
@@ -64,6 +66,10 @@ try {
       await waiting(seen);
     }
     await page.waitForSelector('.sources[data-complete]');
+    if (options['whole-screen']) {
+      await page.click('button.whole-screen');
+      await page.waitForFunction(() => document.fullscreenElement !== null);
+    }
     await page.waitForTimeout(300); // the frame that draws the last output
   }
   await page.screenshot({ path: out, fullPage: options['full-page'] });

@@ -148,7 +148,7 @@ export class Session {
   // A typed line handed over: to the program's reads, and to the transcript.
   submit(text) {
     const bytes = encoder.encode(text);
-    this.transcript.typed(bytes);
+    this.transcript.typed(text, bytes.length);
     this.lines.push(bytes);
     this.line = [];
     this.deliver();

@@ -52,9 +52,10 @@ export function createTranscript({ limit = transcriptLimit } = {}) {
     echoed(text) {
       add('echo', text, text.length);
     },
-    // A line handed to the program (its bytes, as the program reads them).
-    typed(bytes) {
-      add('in', new TextDecoder().decode(bytes), bytes.length);
+    // A line handed to the program: its text, and its size as the program
+    // reads it (UTF-8).
+    typed(text, size) {
+      add('in', text, size);
     },
     // A new run.
     clear() {
