@@ -5,7 +5,7 @@
 // on screen; how the program's own start compares with the native
 // program's; and Lighthouse's scores, mobile and desktop, for the list and
 // every program's page. Not a test: numbers for the README.
-//   node bench/web.mjs [LOADS] [--site SITE] [--no-lighthouse]
+//   node bench/web.mjs [LOADS] [--site SITE] [--no-lighthouse] [--program NAME...]
 //   node bench/web.mjs [LOADS] --phone [--site SITE] [--program NAME...]
 // --phone measures only a cheap phone on a slow mobile network (Lighthouse's
 // mobile profile, applied by Chromium itself: the processor slowed 4x,
@@ -41,7 +41,7 @@ const slowedLoads = Math.max(3, Math.round(loads / 2));
 // The site may have renamed its files (hashed names): index.html says how.
 const renamed = readFileMap(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))?.map ?? {};
 // spanfind asks nothing: it writes its results and waits 10 s before it ends.
-const programs = JSON.parse(fs.readFileSync(path.join(root, 'programs.json'), 'utf8'))
+const programs = options.program ?? JSON.parse(fs.readFileSync(path.join(root, 'programs.json'), 'utf8'))
   .map((p) => p.name).filter((name) => name !== 'spanfind').sort();
 
 const median = (values) => {
@@ -79,7 +79,8 @@ Promise.all([load(file('programs/' + name + '.js')), module]).then(async ([, com
       minimal.written += decoder.decode(bytes, { stream: true });
       out.textContent = minimal.written;
     },
-    readLine: waiting, waitForKey: waiting, command() {},
+    readLine: waiting, waitForKey: waiting, waitingAt() {}, now: () => Math.floor(Date.now() / 1000),
+    sleep: (ms) => new Promise((resolve) => setTimeout(resolve, ms)), clear() {}, title() {}, colour() {}, columns() {},
   };
   const instance = await createProgram({ webConsole,
     instantiateWasm(imports, receive) { WebAssembly.instantiate(compiled, imports).then((i) => receive(i, compiled)); return {}; } });
@@ -110,9 +111,10 @@ function nativeToPrompt(program, prompt) {
 }
 
 // How long a key typed at the prompt takes to be on screen: from the key's
-// event to the frame that shows its echo on the terminal's last line.
-function keyEchoed(key) {
-  return new Promise((resolve) => {
+// event to the frame that shows its echo on the terminal's last line. Set
+// up before the key is pressed; window.keyEchoed settles with the time.
+function awaitKeyEcho(key) {
+  window.keyEchoed = new Promise((resolve) => {
     const screen = document.querySelector('[data-terminal-screen]');
     const before = screen.lastElementChild.textContent;
     document.addEventListener('keydown', (event) => {
@@ -143,9 +145,9 @@ async function oneLoad(browser, address, rate, network = null, { echo = false } 
   await page.goto(address, { waitUntil: 'commit' });
   const result = await page.waitForFunction(promptDrawn, null, { polling: 'raf', timeout: 60000 }).then((h) => h.jsonValue());
   if (echo) {
-    const echoed = page.evaluate(keyEchoed, '7');
+    await page.evaluate(awaitKeyEcho, '7');
     await page.keyboard.press('7');
-    result.echo = await echoed;
+    result.echo = await page.evaluate(() => window.keyEchoed);
   }
   await context.close();
   return result;
@@ -186,7 +188,7 @@ async function phoneTimes() {
     console.log('| program | link to first prompt on screen (ms) | fastest, slowest (ms) | received (KB) |');
     console.log('|---|--:|--:|--:|');
     let example = null;
-    for (const program of options.program ?? programs) {
+    for (const program of programs) {
       const times = [];
       for (let i = 0; i < loads; i++) times.push(await oneLoad(browser, `${url}#${program}`, slowPhone.rate, slowPhone.network));
       const shown = times.map((t) => t.shown);

@@ -127,7 +127,7 @@ const headScript = await build({
 // paths as seen from its working folder: the web folder, wherever the build
 // runs, so that two builds of one commit give the same names.
 const web = path.join(here, '..');
-await build({
+const bundled = await build({
   absWorkingDir: web,
   entryPoints: { app: path.join(web, 'page', 'shell', 'main.js') },
   bundle: true,
@@ -138,11 +138,28 @@ await build({
   charset: 'utf8',
   target,
   outdir: out,
+  metafile: true,
   define: {
     PROGRAMS: JSON.stringify(JSON.stringify(programs.map(({ name, description }) => ({ name, description })))),
   },
   logLevel: 'warning',
 });
+
+// The chunks the page's script imports at once (what it shares with the
+// picture's code): named in the head, so that they come with the script
+// rather than a round trip after it.
+function sharedChunks() {
+  if (!split) return [];
+  const outputs = bundled.metafile.outputs;
+  const app = Object.keys(outputs).find((file) => outputs[file].entryPoint?.endsWith('page/shell/main.js'));
+  return outputs[app].imports.filter((i) => i.kind === 'import-statement')
+    .map((i) => path.relative(out, path.resolve(web, i.path)).split(path.sep).join('/'));
+}
+
+// The page's style, in the page: one request fewer before the first paint
+// and the page's script, which waits for it. A few kilobytes compressed.
+const style = fs.readFileSync(path.join(out, 'app.css'), 'utf8').trim();
+fs.rmSync(path.join(out, 'app.css'));
 
 const siteTitles = textsOf('siteTitle');
 const page = fill(fs.readFileSync(path.join(here, 'index.html'), 'utf8'), {
@@ -151,7 +168,9 @@ const page = fill(fs.readFileSync(path.join(here, 'index.html'), 'utf8'), {
   description: escape(textsOf('siteDescription').en),
   languageChoice: languageChoiceScript(siteTitles),
   headScript: headScript.outputFiles[0].text.trim().replace(/<\/script/gi, '<\\/script'),
+  style: style.replace(/<\/style/gi, '<\\/style'),
   pageScript: split ? 'type="module"' : 'defer',
+  modulePreloads: sharedChunks().map((file) => `<link rel="modulepreload" href="${file}">`).join('\n'),
   languageSwitch: languageSwitch(),
   heading: bothOf('siteTitle'),
   intro: bothOf('intro'),

@@ -480,9 +480,8 @@ cases['before-the-script'] = () =>
     // comes either: what the HTML draws is read once it is parsed.
     await page.goto(url, { waitUntil: 'commit' });
     await page.waitForSelector('table.programs');
-    // Read once the style sheet, which shows one language of the two, is in:
-    // the list is parsed before it arrives, which on a busy machine is later.
-    await page.waitForFunction(() => document.querySelector('link[rel="stylesheet"]')?.sheet);
+    // The style, which shows one language of the two, stands in the page.
+    assert.ok(await page.evaluate(() => document.querySelector('head style')?.sheet), 'the page has its style');
     assert.equal(await page.innerText('#list h1'), 'Sets and arrays: ten console exercises');
     assert.equal(await page.locator('table.programs tbody tr').count(), programNames().length);
     assert.ok(!(await page.isVisible('#loading')));

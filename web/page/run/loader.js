@@ -103,19 +103,20 @@ export function startProgram({ factory, module }, session, { started }) {
   };
 }
 
-// Loads program `name` and starts it with `session` as its console, in a task
-// of its own (so that what the page does first answers before the program
-// does), unless the session has ended meanwhile. `sink` hears of it:
-// asked() as the module is asked for an instance, launched(handle) with the
-// handle of startProgram, started(instance) as main is about to run, and
-// failed() for a download that failed.
+// Loads program `name` and starts it with `session` as its console as soon
+// as it is here (a module that came before the page's script starts at
+// once, and its prompt is in the page's first frame), unless the session
+// has ended meanwhile. `sink` hears of it: asked() as the module is asked
+// for an instance, launched(handle) with the handle of startProgram,
+// started(instance) as main is about to run, and failed() for a download
+// that failed.
 export function launchProgram(name, session, sink) {
   loadProgram(name).then(
-    (loaded) => setTimeout(() => {
+    (loaded) => {
       if (session.ended) return;
       sink.asked();
       sink.launched(startProgram(loaded, session, { started: sink.started }));
-    }),
+    },
     () => {
       if (!session.ended) sink.failed();
     },

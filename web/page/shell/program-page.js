@@ -183,7 +183,9 @@ function wholeScreen(parts, focus) {
 // hidden), and the picture placed: a wide screen without the answer field
 // has room for it beside the terminal; elsewhere it stands after the
 // controls, where it never pushes the prompt, the field or the controls out
-// of sight. Returns what stops it.
+// of sight. Returns refit() (the page measured and the rows fitted, which
+// the first prompt waits for: until then the rows are the window's) and
+// stop().
 function fitToWindow(parts, inView) {
   const { screen, field, controls, row, picture, draw } = parts;
   // What must be seen with the terminal, as the page now stands: on a phone
@@ -191,7 +193,7 @@ function fitToWindow(parts, inView) {
   // controls under it.
   const measuredAround = () => {
     const terminal = screen.element.getBoundingClientRect();
-    const padding = screen.element.offsetHeight - parseFloat(screen.element.style.height);
+    const padding = screen.element.offsetHeight - parseFloat(screen.box.style.height);
     if (field) return field.form.getBoundingClientRect().bottom - terminal.bottom + padding + 12;
     return terminal.top + window.scrollY + controls.getBoundingClientRect().bottom - terminal.bottom + padding + 12;
   };
@@ -213,12 +215,12 @@ function fitToWindow(parts, inView) {
     }),
     fit.onNarrowChange(refit),
   ];
-  requestAnimationFrame(refit);
-  return () => {
+  const stop = () => {
     window.removeEventListener('resize', refit);
     window.visualViewport?.removeEventListener('resize', refit);
-    for (const stop of stops) stop();
+    for (const each of stops) each();
   };
+  return { refit, stop };
 }
 
 // Opens `program` in `container`, its clock at `draw` (the address's, or
@@ -252,16 +254,19 @@ export function openProgramPage(program, container, { draw = null, settled = () 
   // the controls) in sight.
   const inView = keepInView(screen, () => (field ? field.form : controls));
 
-  // The first wait settles the page: the terminal takes the keyboard (unless
-  // the reader has gone elsewhere meanwhile), and the picture's code and the
-  // sources come, once the frame that shows the prompt is drawn.
+  // The first wait settles the page: in the frame that shows the prompt, the
+  // page is measured for the terminal's rows (until then the window's), and
+  // the terminal takes the keyboard (unless the reader has gone elsewhere
+  // meanwhile); then the picture's code and the sources come.
   let closed = false;
   let unsettled = true;
+  const fitting = fitToWindow(parts, inView);
   const settle = () => {
     if (!unsettled) return;
     unsettled = false;
     requestAnimationFrame(() => {
       if (closed) return;
+      fitting.refit();
       const at = document.activeElement;
       if (!at || at === document.body || parts.box.contains(at)) focus();
       setTimeout(() => {
@@ -295,7 +300,7 @@ export function openProgramPage(program, container, { draw = null, settled = () 
   const disposers = [
     ...followRun(run, parts, { name, settle, inView, restart }),
     wholeScreen(parts, focus),
-    fitToWindow(parts, inView),
+    fitting.stop,
     onLanguageChange(() => screen.input.setAttribute('aria-label', text('terminalInput'))),
     () => document.documentElement.style.removeProperty('--reader-size'),
     () => setWaitingPlace(null),

@@ -11,9 +11,14 @@ export async function showSources(program, section) {
     const response = await fetch(siteFile(`sources/${program.name}.html`));
     if (!response.ok) throw new Error(`${response.status}`);
     const html = await response.text();
-    const files = document.createElement('div');
-    files.innerHTML = html;
-    section.append(...files.childNodes);
+    // A file at a time, each in a task of its own: a slow phone's keys are
+    // answered between them.
+    for (const file of html.split(/(?=<h3 )/)) {
+      const files = document.createElement('div');
+      files.innerHTML = file;
+      section.append(...files.childNodes);
+      await new Promise((resolve) => setTimeout(resolve));
+    }
     section.dataset.complete = '';
   } catch {
     const retry = element('button', { type: 'button' }, say('tryAgain'));

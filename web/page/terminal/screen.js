@@ -44,10 +44,21 @@ function lineContent(text, columns, cursor = null) {
 
 // Draws `text` (lines.js) into `screen`, a task after it changed, so that
 // what a program writes at once is drawn at once: the lines from the first
-// changed, the newest in sight (`box` scrolled to its end). `columns()`: the
-// columns shown; `drawn(wide)`: done, `wide` when a new table's line is
-// wider than them. Returns what asks for a drawing.
+// changed; and the newest in sight, the box scrolled to its end in the
+// frame that shows them (where the browser lays the page out in any case,
+// rather than at every write). `columns()`: the columns shown; `drawn(wide)`:
+// done, `wide` when a new table's line is wider than them. Returns what asks
+// for a drawing.
 function drawing(text, screen, box, { columns, drawn }) {
+  let scrolling = false;
+  const scroll = () => {
+    if (scrolling) return;
+    scrolling = true;
+    requestAnimationFrame(() => {
+      scrolling = false;
+      box.scrollTop = box.scrollHeight;
+    });
+  };
   let count = 0; // the lines drawn (as elements of the screen)
   let first = 0; // the index, counted from the start, of the first of them
   let pending = false;
@@ -77,13 +88,22 @@ function drawing(text, screen, box, { columns, drawn }) {
       if (cellsOf(line.text) > shown && tableLine.test(line.text)) wide = true;
     }
     drawn(wide);
-    box.scrollTop = box.scrollHeight;
+    scroll();
   };
   return () => {
     if (pending) return;
     pending = true;
     queueMicrotask(draw);
   };
+}
+
+// The field out of sight that takes the terminal's keys, named `label` for
+// screen readers; on a touch screen no stop on the way through the page.
+function keyField(label, typeInstead) {
+  return element('textarea', {
+    class: 'terminal-input', 'aria-label': label, autocomplete: 'off', autocapitalize: 'off', autocorrect: 'off',
+    spellcheck: 'false', rows: '1', ...(typeInstead ? { tabindex: '-1', inputmode: 'none' } : {}),
+  });
 }
 
 // The keys typed and the text pasted into the terminal's `input` (a field
@@ -122,6 +142,20 @@ function listenForKeys(box, input, typeInstead, keys) {
   });
 }
 
+// The whole screen, `space` ({ width, height } in pixels) for the terminal
+// `box`: the text as large as lets what was written fit, its columns (not
+// those asked for, `wanted`: lottoplay's 200) and its lines (up to the rows
+// of a window), and as many rows as then fit. Returns { size, rows }.
+function wholeScreen(box, text, wanted, space) {
+  const style = getComputedStyle(box);
+  const sum = (...sides) => sides.reduce((n, side) => n + parseFloat(style[side]), 0);
+  const width = space.width - sum('paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth', 'marginLeft', 'marginRight');
+  const height = space.height - sum('paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth', 'marginTop', 'marginBottom');
+  const columns = Math.min(Math.max(text.widest(), 20), wanted);
+  const size = fit.fontSizeToFill(columns, Math.min(Math.max(text.lines().length, 10), fit.maxRows), width, height);
+  return { size, rows: Math.max(fit.minRows, Math.floor(height / (size * fit.lineHeight))) };
+}
+
 // `changed(width)` whenever `node`'s width changes (its height, which grows
 // at every line, does not matter). Returns the observer.
 function onWidthChange(node, changed) {
@@ -142,18 +176,17 @@ function onWidthChange(node, changed) {
 export function terminalScreen({ label, typeInstead = null, keys = () => {}, tooWide = () => {}, fits = () => {} }) {
   const text = terminalLines({ keep: scrollback });
   const screen = element('div', { class: 'terminal-screen', 'data-terminal-screen': '' });
-  const input = element('textarea', {
-    class: 'terminal-input', 'aria-label': label, autocomplete: 'off', autocapitalize: 'off', autocorrect: 'off',
-    spellcheck: 'false', rows: '1', ...(typeInstead ? { tabindex: '-1', inputmode: 'none' } : {}),
-  });
-  const box = element('div', { class: 'terminal-box' }, input, screen);
+  const input = keyField(label, typeInstead);
+  // The field under the newest line, where the keyboard's focus keeps the box.
+  const box = element('div', { class: 'terminal-box' }, screen, input);
+  const terminal = element('div', { class: 'terminal' }, box);
   let fontSize = fit.storedFontSize();
   let wanted = fit.defaultColumns;
   let shownColumns = wanted;
-  // What must be seen with the terminal, in pixels, and the rows that leave
-  // room for it.
+  // What must be seen with the terminal, in pixels, and the rows that leave room for it (the
+  // window's height to begin with: asking the page would lay it out before the prompt).
   let around = fit.estimatedAround(Boolean(typeInstead));
-  let rows = fit.rowsFor(fit.viewportHeight(), fontSize, around);
+  let rows = fit.rowsFor(window.innerHeight, fontSize, around);
   let filling = null; // the whole screen's box, while the terminal fills it
 
   const setSize = (size) => {
@@ -161,20 +194,17 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
     screen.style.setProperty('--columns', wanted);
     box.style.height = `${(rows * size * fit.lineHeight).toFixed(2)}px`;
   };
-  // The whole screen: the text as large as lets what was written fit, its
-  // columns (not those asked for, which lottoplay's 200 are) and its lines
-  // (up to the rows of a window), and as many rows as then fit.
   const fill = () => {
-    const style = getComputedStyle(box);
-    const sum = (...sides) => sides.reduce((n, side) => n + parseFloat(style[side]), 0);
-    const width = filling.width - sum('paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth', 'marginLeft', 'marginRight');
-    const height = filling.height - sum('paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth', 'marginTop', 'marginBottom');
-    const columns = Math.min(Math.max(text.widest(), 20), wanted);
-    const size = fit.fontSizeToFill(columns, Math.min(Math.max(text.lines().length, 10), fit.maxRows), width, height);
-    rows = Math.max(fit.minRows, Math.floor(height / (size * fit.lineHeight)));
-    setSize(size);
+    const filled = wholeScreen(box, text, wanted, filling);
+    rows = filled.rows;
+    setSize(filled.size);
   };
-  const size = () => (filling ? fill() : setSize(fontSize));
+  // Sized anew, the newest lines are brought back into sight.
+  const size = () => {
+    if (filling) fill();
+    else setSize(fontSize);
+    later();
+  };
 
   const later = drawing(text, screen, box, {
     columns: () => shownColumns,
@@ -196,24 +226,18 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
     change(...values);
     later();
   };
-  listenForKeys(box, input, typeInstead, keys);
+  listenForKeys(terminal, input, typeInstead, keys);
+  // The first drawing: the cursor.
   size();
 
-  // The first drawing: the cursor.
-  later();
-
   return {
-    element: box,
+    element: terminal,
+    box,
     screen,
     input,
-    // The transcript's entries as they come: the output and the echo.
-    show(kind, data) {
-      if (kind === 'out' || kind === 'echo') {
-        text.write(data);
-        later();
-      }
-    },
-    // A line of the page's own (a run's end), and the clearing of "cls".
+    // The transcript's entries (the output and the echo), a line of the page's own (a run's
+    // end), and the clearing of "cls".
+    show: changing((kind, data) => (kind === 'out' || kind === 'echo') && text.write(data)),
     note: changing((line) => text.note(line)),
     clear: changing(() => text.clear()),
     // The terminal as it was first made, for a run after another.
@@ -222,10 +246,8 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
       this.setColours(0, 7);
       wanted = fit.defaultColumns;
       size();
-      later();
     },
-    // "color": the whole terminal in the console's colours, the text drawn
-    // light or dark enough to be read on them.
+    // "color": the whole terminal in the console's colours, its text readable on them.
     setColours(background, foreground) {
       const colours = readableColours(background, foreground);
       box.style.setProperty('--terminal-background', colours.background);
@@ -240,18 +262,15 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
       wanted = count;
       size();
     },
-    // The window or the screen changed: the rows that leave room for
-    // `around` pixels of what must be seen with the terminal.
+    // The window or the screen changed: the rows that leave `measured` pixels for the rest.
     refit(measured) {
       around = measured;
       if (filling) return;
       rows = fit.rowsFor(fit.viewportHeight(), fontSize, around);
       size();
-      box.scrollTop = box.scrollHeight;
     },
     fontSize: () => fontSize,
-    // A+ and A-: one size larger (1) or smaller (-1), remembered; not shown
-    // while the terminal fills the whole screen, whose size is its own.
+    // A+ and A-: one size larger (1) or smaller (-1), remembered; the whole screen's is its own.
     stepFontSize(step) {
       fontSize = fit.nextFontSize(fontSize, step);
       fit.storeFontSize(fontSize);
