@@ -28,7 +28,7 @@ export function keepInView(screen, below) {
     if (top - by < seenTop) by = top - seenTop;
     if (Math.abs(by) >= 1) window.scrollBy(0, by);
   };
-  // Once the terminal has drawn what it was given (a task later), and the
-  // page is laid out.
-  return () => requestAnimationFrame(show);
+  // Once the terminal has drawn what it was given and brought it into sight
+  // in its box: the frame that shows it.
+  return () => screen.whenShown(show);
 }

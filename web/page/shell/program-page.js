@@ -83,7 +83,8 @@ function pageParts(program, run, phone, actions) {
 }
 
 // Everything that follows the run: the terminal shows its transcript, the
-// buttons and the marks its phase. `settle()`: the first wait, end or failure.
+// buttons and the marks its phase. `settle()`: the first wait, end or failure
+// (true when this call settled the page).
 function followRun(run, parts, { name, settle, inView, restart }) {
   const { screen, log, field, picture, timedWait, draw, note, fault } = parts;
   const effect = commandEffects(screen, parts.heading);
@@ -102,17 +103,17 @@ function followRun(run, parts, { name, settle, inView, restart }) {
     screen.showCursor(isLive(phase));
     if (phase !== 'running') timedWait.done();
     if (isWaiting(phase)) log.flush();
-    if (isWaiting(phase) || !isLive(phase)) {
-      settle();
-      picture.rest();
-    }
+    // The first wait's settling fits the terminal and then brings the
+    // prompt into sight; later waits bring it into sight at once.
+    const settling = (isWaiting(phase) || !isLive(phase)) && settle();
+    if (isWaiting(phase) || !isLive(phase)) picture.rest();
     if (phase === 'ended' || phase === 'stopped') ended(phase);
     if (phase === 'failed') {
       const retry = element('button', { type: 'button', class: 'try-again' }, say('tryAgain'));
       retry.addEventListener('click', restart);
       fault.replaceChildren(element('p', {}, say('downloadFailed', name)), retry);
     }
-    if (isWaiting(phase) || !isLive(phase)) inView();
+    if ((isWaiting(phase) || !isLive(phase)) && !settling) inView();
   };
   return [
     run.transcript.subscribe((kind, data) => {
@@ -262,7 +263,7 @@ export function openProgramPage(program, container, { draw = null, settled = () 
   let unsettled = true;
   const fitting = fitToWindow(parts, inView);
   const settle = () => {
-    if (!unsettled) return;
+    if (!unsettled) return false;
     unsettled = false;
     requestAnimationFrame(() => {
       if (closed) return;
@@ -274,6 +275,7 @@ export function openProgramPage(program, container, { draw = null, settled = () 
       });
     });
     settled();
+    return true;
   };
 
   container.replaceChildren(parts.box);

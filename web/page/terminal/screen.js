@@ -48,15 +48,18 @@ function lineContent(text, columns, cursor = null) {
 // frame that shows them (where the browser lays the page out in any case,
 // rather than at every write). `columns()`: the columns shown; `drawn(wide)`:
 // done, `wide` when a new table's line is wider than them. Returns what asks
-// for a drawing.
+// for a drawing, and whenShown(then): `then()` once what was asked so far is
+// drawn and in sight, in the frame that shows it.
 function drawing(text, screen, box, { columns, drawn }) {
   let scrolling = false;
+  const shown = [];
   const scroll = () => {
     if (scrolling) return;
     scrolling = true;
     requestAnimationFrame(() => {
       scrolling = false;
       box.scrollTop = box.scrollHeight;
+      for (const then of shown.splice(0)) then();
     });
   };
   let count = 0; // the lines drawn (as elements of the screen)
@@ -90,11 +93,17 @@ function drawing(text, screen, box, { columns, drawn }) {
     drawn(wide);
     scroll();
   };
-  return () => {
+  const later = () => {
     if (pending) return;
     pending = true;
     queueMicrotask(draw);
   };
+  // After the drawing asked for (a microtask queued before this one).
+  const whenShown = (then) => queueMicrotask(() => {
+    shown.push(then);
+    scroll();
+  });
+  return { later, whenShown };
 }
 
 // The field out of sight that takes the terminal's keys, named `label` for
@@ -206,7 +215,7 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
     later();
   };
 
-  const later = drawing(text, screen, box, {
+  const { later, whenShown } = drawing(text, screen, box, {
     columns: () => shownColumns,
     drawn(wide) {
       if (wide) tooWide(shownColumns);
@@ -270,8 +279,7 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
       size();
     },
     fontSize: () => fontSize,
-    // A+ and A-: one size larger (1) or smaller (-1), remembered; the whole screen's is its own.
-    stepFontSize(step) {
+    stepFontSize(step) { // A+ and A-: one size up (1) or down (-1), remembered
       fontSize = fit.nextFontSize(fontSize, step);
       fit.storeFontSize(fontSize);
       size();
@@ -285,8 +293,9 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
       filling = null;
       this.refit(around);
     },
-    // Where the cursor stands in the page.
+    // Where the cursor stands in the page, once what was written is in sight.
     cursorBox: () => screen.querySelector('.cursor')?.getBoundingClientRect() ?? null,
+    whenShown,
     focus: () => (typeInstead ?? input).focus({ preventScroll: true }),
     dispose() {
       resized.disconnect();
