@@ -111,19 +111,20 @@ async function followWaits(page, program, steps) {
       const state = await page.evaluate(() => window.consoleRecord.state);
       assert.equal(state, step.state ?? (step.then === 'key' ? 'pause' : 'reading'), what);
     }
-    // Marked inside the sources' own box: the page, and the keyboard's
-    // place in the terminal, stay as they were.
-    const seen = await page.evaluate(() => {
+    // Brought into sight inside the sources' own box (the sources stand in
+    // sight here), in the frame after it is marked: the page, and the
+    // keyboard's place in the terminal, stay as they were.
+    const inBox = await page.waitForFunction(() => {
       const line = document.querySelector('.sources [aria-current]');
-      const box = line.closest('pre').getBoundingClientRect();
-      const at = line.getBoundingClientRect();
-      return {
-        scrolled: window.scrollY,
-        inBox: at.top >= box.top - 1 && at.bottom <= box.bottom + 1,
-        focus: document.activeElement?.classList.contains('terminal-input'),
-      };
-    });
-    assert.deepEqual(seen, { scrolled: 0, inBox: true, focus: true }, what);
+      const box = line?.closest('pre').getBoundingClientRect();
+      const at = line?.getBoundingClientRect();
+      return at && at.top >= box.top - 1 && at.bottom <= box.bottom + 1;
+    }, null, { timeout: 2000 }).then(() => true, () => false);
+    const seen = await page.evaluate(() => ({
+      scrolled: window.scrollY,
+      focus: document.activeElement?.classList.contains('terminal-input'),
+    }));
+    assert.deepEqual({ ...seen, inBox }, { scrolled: 0, inBox: true, focus: true }, what);
     const waitsBefore = await page.evaluate(() => window.consoleRecord.waits);
     if (step.then === 'key') await page.keyboard.press('Space');
     else if (step.then === 'end') await page.keyboard.press('Control+d');

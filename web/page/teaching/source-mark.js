@@ -1,6 +1,7 @@
 // The line of the program's own code where it waits, marked in its sources:
 // the line carries aria-current and is scrolled into view inside the
-// sources' own boxes (never the page, the terminal or the keyboard's focus),
+// sources' own boxes once they are in sight (never the page, the terminal or
+// the keyboard's focus),
 // and a short note under the terminal names it, a link to it, for where the
 // sources stand under the terminal. Loaded with the sources, after the first
 // prompt; handed what it follows by sources.js.
@@ -20,13 +21,41 @@ function scrollWithin(line, outer) {
   }
 }
 
+// Calls the newest `bring()` given to it once `section` is in the window's
+// sight (at once, in the frame after, where it is): sources out of sight,
+// under the terminal on a phone, are not laid out for their mark while the
+// prompt is answered, but when they come into sight. Returns
+// later(bring) and stop().
+function whenInSight(section) {
+  let pending = null;
+  let seen = false;
+  const observer = new IntersectionObserver(([entry]) => {
+    seen = entry.isIntersecting;
+    if (seen && pending) {
+      const bring = pending;
+      pending = null;
+      bring();
+    }
+  });
+  observer.observe(section);
+  return {
+    later(bring) {
+      if (seen) requestAnimationFrame(bring);
+      else pending = bring;
+    },
+    stop: () => observer.disconnect(),
+  };
+}
+
 // `onWaitingPlace`: waiting-place.js's; `say`: language.js's.
 export function markWaits(section, { onWaitingPlace, say }) {
   let marked = null;
   let stop = null;
+  const inSight = whenInSight(section);
   const show = (place) => {
     if (!section.isConnected) {
       stop?.();
+      inSight.stop();
       return;
     }
     marked?.removeAttribute('aria-current');
@@ -40,7 +69,9 @@ export function markWaits(section, { onWaitingPlace, say }) {
     }
     line.setAttribute('aria-current', 'location');
     marked = line;
-    scrollWithin(line, section);
+    inSight.later(() => {
+      if (marked === line) scrollWithin(line, section);
+    });
     if (!note) return;
     const link = document.createElement('a');
     link.href = `#${line.id}`;
