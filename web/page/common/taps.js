@@ -70,8 +70,8 @@ export const usable = (button) => button.getAttribute('aria-disabled') !== 'true
 
 // A tap in `container`, on a button or beside one, leaves the focus where it
 // was (the answer field, whose keyboard stays open); each button's action
-// puts it where it belongs (a link still leads where it leads). Fields and
-// the terminal take taps as ever.
+// puts it where it belongs (a link still leads where it leads). Fields take
+// taps as ever; a tap on the terminal leads to the answer field.
 export function keepFocusOnTaps(container) {
   container.addEventListener('mousedown', (event) => {
     if (!event.target.closest('input, textarea')) event.preventDefault();

@@ -23,7 +23,6 @@ const record = Object.freeze(Object.create(null, Object.fromEntries(Object.entri
   bytes: () => shown?.transcript.outputBytes() ?? 0,
   limit: () => shown?.transcript.limit ?? null,
   text: () => () => shown?.transcript.output() ?? '',
-  typed: () => () => shown?.transcript.typedText() ?? '',
 }).map(([key, get]) => [key, { get, enumerable: true }]))));
 
 window.consoleRecord = record;

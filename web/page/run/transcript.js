@@ -74,7 +74,7 @@ export function createTranscript({ limit = transcriptLimit } = {}) {
     // order, one line per line the program wrote (the terminal's rows depend
     // on its width), without what a terminal does not show as text.
     dialogue: () => textOf(['out', 'in']).replace(/[\x00-\x08\x0b-\x1f\x7f]/g, ''),
-    // The screen's side: what the terminal shows, in order.
+    // What a terminal shows of it (the output and the echo), in order.
     shown: () => entries.filter((e) => e.kind !== 'in'),
     // `listener(kind, text)` for every entry from now on, and ('clear', '')
     // at a new run; returns what stops it.

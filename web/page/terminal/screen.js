@@ -242,7 +242,6 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
   return {
     element: terminal,
     box,
-    screen,
     input,
     // The transcript's entries (the output and the echo), a line of the page's own (a run's
     // end), and the clearing of "cls".
