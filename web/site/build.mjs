@@ -14,6 +14,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+import { workbenchFolder } from './facts.mjs';
 import { finish, siteIcon } from './finish.mjs';
 import { escape, fill } from './html.mjs';
 import { inBoth, languageChoiceScript, languageSwitch, textsOf } from './languages.mjs';
@@ -27,11 +28,15 @@ const { values: options } = parseArgs({
     programs: { type: 'string' },
     out: { type: 'string' },
     'single-script': { type: 'boolean', default: false },
+    workbench: { type: 'string' },
   },
 });
 const root = path.resolve(options.root ?? path.join(here, '..', '..'));
 const out = path.resolve(options.out);
 const split = !options['single-script'];
+// The workbench's compiler folder (workbench.mjs made it), for a served
+// site only: the one-file page cannot hold it, and says where editing is.
+const workbench = split && options.workbench ? path.resolve(options.workbench) : null;
 
 // programs.json says what each program is: its name, the language it talks,
 // its sources (its own file first) and what it does, in English and Bulgarian.
@@ -93,6 +98,21 @@ function sourcesFragment(program) {
   }).join('');
 }
 
+function linkTree(from, to) {
+  fs.mkdirSync(to, { recursive: true });
+  for (const entry of fs.readdirSync(from, { withFileTypes: true })) {
+    const [source, target] = [path.join(from, entry.name), path.join(to, entry.name)];
+    if (entry.isDirectory()) linkTree(source, target);
+    else {
+      try {
+        fs.linkSync(source, target);
+      } catch {
+        fs.copyFileSync(source, target);
+      }
+    }
+  }
+}
+
 fs.rmSync(out, { recursive: true, force: true });
 fs.mkdirSync(path.join(out, 'programs'), { recursive: true });
 fs.mkdirSync(path.join(out, 'sources'), { recursive: true });
@@ -129,7 +149,14 @@ const headScript = await build({
 const web = path.join(here, '..');
 const bundled = await build({
   absWorkingDir: web,
-  entryPoints: { app: path.join(web, 'page', 'shell', 'main.js') },
+  entryPoints: {
+    app: path.join(web, 'page', 'shell', 'main.js'),
+    // The workbench's workers, each a script of its own that the page starts.
+    ...(workbench && {
+      'compiler-worker': path.join(web, 'page', 'workbench', 'compiler-worker.js'),
+      'program-worker': path.join(web, 'page', 'workbench', 'program-worker.js'),
+    }),
+  },
   bundle: true,
   minify: true,
   format: split ? 'esm' : 'iife',
@@ -140,7 +167,8 @@ const bundled = await build({
   outdir: out,
   metafile: true,
   define: {
-    PROGRAMS: JSON.stringify(JSON.stringify(programs.map(({ name, description }) => ({ name, description })))),
+    PROGRAMS: JSON.stringify(JSON.stringify(programs.map(({ name, description, sources }) => ({ name, description, sources })))),
+    WORKBENCH: JSON.stringify(Boolean(workbench)),
   },
   logLevel: 'warning',
 });
@@ -179,6 +207,9 @@ const page = fill(fs.readFileSync(path.join(here, 'index.html'), 'utf8'), {
   noScript: bothOf('noScript'),
 }, 'index.html');
 fs.writeFileSync(path.join(out, 'index.html'), page);
+// The compiler folder, linked rather than copied: a hundred megabytes that
+// change only with the compiler's version or the kit.
+if (workbench) linkTree(workbench, path.join(out, workbenchFolder));
 // Hashed names, the service worker, the manifest, and where the folder is
 // served (not the one-file page's), compressed copies.
 finish(out, { served: split });

@@ -4,14 +4,39 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
-// The compressed copies beside a file (FILE.gz, FILE.br).
+// The headers that isolate the site's pages from other sites' windows and
+// resources, as the workbench needs: only such a page may share memory with
+// a worker, where a program compiled in the page waits for its input (see
+// page/workbench/). Every file of the site is its own, so nothing it loads is
+// refused. The server sends them (tools/serve.mjs), and the service worker
+// adds them to what it answers, for a host that does not send them.
+export const isolation = {
+  'cross-origin-opener-policy': 'same-origin',
+  'cross-origin-embedder-policy': 'require-corp',
+};
+
+// The compressed copies beside a file (FILE.gz, FILE.br): such a name with
+// FILE itself beside it. A compressed file that stands alone (the
+// workbench's compiler, which the page unpacks itself) is a file of the site.
 export const compressedKinds = ['.gz', '.br'];
+export function isCompressedCopy(site, file) {
+  const ext = path.extname(file);
+  return compressedKinds.includes(ext) && fs.existsSync(path.join(site, file.slice(0, -ext.length)));
+}
 // A name that carries its content's hash (programs/anyof.1223caa785b1.js).
 export const hashedName = /\.[0-9a-f]{12}\.\w+$/;
 
 // The pages stand at the top; an .html file further in (a program's
 // highlighted sources) is a piece of a page, named by hash like any asset.
 export const isPage = (file) => file.endsWith('.html') && !file.includes('/');
+
+// The workbench's folder: the compiler and what it links with, fetched only
+// when a student first asks to edit a program, and kept by the page in a
+// cache of its own (page/workbench/). Its names carry the compiler's version
+// or their content's hash already; the service worker does not keep them
+// with the site.
+export const workbenchFolder = 'compiler';
+export const inWorkbench = (file) => file.startsWith(`${workbenchFolder}/`);
 
 // Every file under the folder, as paths relative to it with forward slashes,
 // the compressed copies left out.
@@ -22,7 +47,7 @@ export function listSiteFiles(site) {
       return entry.isDirectory() ? walk(relative) : [relative];
     });
   return walk('')
-    .filter((f) => !compressedKinds.includes(path.extname(f)))
+    .filter((f) => !isCompressedCopy(site, f))
     .sort();
 }
 

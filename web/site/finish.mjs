@@ -18,7 +18,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { compressedKinds, fileMapScript, isPage, listSiteFiles } from './facts.mjs';
+import { fileMapScript, inWorkbench, isolation, isCompressedCopy, isPage, listSiteFiles } from './facts.mjs';
 import { fill } from './html.mjs';
 import { iconPng, themeColour } from './icons.mjs';
 import { manifestTexts } from './release-texts.mjs';
@@ -90,7 +90,8 @@ function rewriteReferences(site, file, renamed) {
 // is taken with its references already rewritten.
 function hashNames(site) {
   const renamed = {};
-  const files = listSiteFiles(site).filter((f) => !isPage(f) && f !== 'sw.js' && !hashedByBundler.test(f));
+  const files = listSiteFiles(site)
+    .filter((f) => !isPage(f) && f !== 'sw.js' && !hashedByBundler.test(f) && !inWorkbench(f));
   const referring = (f) => f in referencePatterns ? 1 : 0;
   files.sort((a, b) => referring(a) - referring(b));
   for (const file of files) {
@@ -115,7 +116,8 @@ function hashNames(site) {
 }
 
 function writeServiceWorker(site) {
-  const files = listSiteFiles(site).filter((f) => f !== 'sw.js');
+  // The workbench's files are not the site's to keep (facts.mjs).
+  const files = listSiteFiles(site).filter((f) => f !== 'sw.js' && !inWorkbench(f));
   const version = sha256(files.map((f) => `${f} ${sha256(fs.readFileSync(path.join(site, f)))}\n`).join('')).slice(0, 16);
   const pages = files.filter(isPage);
   const immutable = files.filter((f) => !isPage(f));
@@ -124,6 +126,7 @@ function writeServiceWorker(site) {
     version: JSON.stringify(version),
     immutable: JSON.stringify(immutable),
     pages: JSON.stringify(pages),
+    isolation: JSON.stringify(isolation),
   }, 'sw.js');
   fs.writeFileSync(path.join(site, 'sw.js'), worker);
   return version;
@@ -133,7 +136,7 @@ function writeServiceWorker(site) {
 // results are kept in a folder beside the site, by content, for the next build.
 function precompress(site, store) {
   for (const file of fs.readdirSync(site, { recursive: true })) {
-    if (compressedKinds.includes(path.extname(file))) fs.rmSync(path.join(site, file));
+    if (isCompressedCopy(site, file)) fs.rmSync(path.join(site, file));
   }
   fs.mkdirSync(store, { recursive: true });
   const used = new Set();

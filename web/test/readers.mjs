@@ -6,6 +6,9 @@
 // result and the reader's facts to them. Then the output is cut at every
 // character and at every place the program waits: what a stopped run shows must give
 // facts that the whole run's facts continue, never a different number.
+// Every transcript's facts, whole or cut, are ones the reader recognises as
+// its picture's; and outputs changed as a student's edit could change them
+// (a number beyond the drawing, a wrong result) are not.
 //   node test/readers.mjs --root REPOSITORY --shown TRANSCRIPT_SHOWN_JS PROGRAM
 //   node test/readers.mjs --root REPOSITORY --list
 import assert from 'node:assert/strict';
@@ -124,7 +127,9 @@ function checkUniquedraw(facts, text) {
     assert.equal(draw.values.length, draw.count, `draw ${i + 1}: as many as printed`);
     assert.equal(new Set(draw.values).size, draw.count, `draw ${i + 1}: distinct`);
     for (const v of draw.values) assert.ok(v >= draw.low && v <= draw.high, `draw ${i + 1}: ${v} in the interval`);
-    assert.deepEqual(facts.draws[i], { low: draw.low, high: draw.high, values: draw.values }, `draw ${i + 1} as read`);
+    const { ended, ...read } = facts.draws[i];
+    assert.deepEqual(read, draw, `draw ${i + 1} as read`);
+    assert.ok(ended, `draw ${i + 1}: its list ended`);
   });
 }
 
@@ -225,19 +230,108 @@ function assertContinued(part, whole, where) {
 // Outputs made up to show what no transcript shows, by program.
 const fixtures = {
   // Pairs that split in two ways ("{a,b,c}": "a" and "b,c", or "a,b" and
-  // "c") name no rows or columns: either naming could be false.
+  // "c") name no rows or columns: either naming could be false. They are a
+  // product all the same, and recognised.
   wordpairs: (reader) => {
     const product = (rows, columns, pairs) =>
       ` Dekartowoto proizwedenie na mnovestwo A[${rows}] s mnovestwo B[${columns}]\nformira slednite nowi mnovestwa: \n${pairs.join('\n')}\n\n`;
-    for (const text of [product(1, 1, ['{x,y,z}']), product(2, 1, ['{a,b,c}', '{d,b,c}'])]) {
-      const [found] = reader.read(text).products;
-      assert.equal(found.firsts, undefined, `${JSON.stringify(text)}: rows named`);
-      assert.equal(found.seconds, undefined, `${JSON.stringify(text)}: columns named`);
+    for (const text of [product(1, 1, ['{x,y,z}']), product(2, 1, ['{a,b,c}', '{d,b,c}']), product(1, 2, ['{a,b,c}', '{a,b,d}'])]) {
+      const facts = reader.read(text);
+      assert.equal(facts.products[0].firsts, undefined, `${JSON.stringify(text)}: rows named`);
+      assert.equal(facts.products[0].seconds, undefined, `${JSON.stringify(text)}: columns named`);
+      assert.ok(reader.recognises(facts, text), `${JSON.stringify(text)}: not recognised`);
     }
     const [plain] = reader.read(product(2, 1, ['{a,b,c}', '{d,e,c}'])).products;
     assert.deepEqual([plain.firsts, plain.seconds], [['a,b', 'd,e'], ['c']], 'one way to split');
   },
+  // A sort shown again, cut short in its list: what stands of it is the
+  // beginning of the series sorted, whatever the first showing said.
+  lottoplay: (reader) => {
+    const sorted = ' Сортираните във възходящ ред лотарийни числа са: \n  252958  357997\nPress any key to continue . . . \n\n';
+    const text = ' Генерираните лотарийни числа са:  \nЧисло [  1]= 357997 Число [  2]= 252958 \n\n' +
+      sorted + sorted.slice(0, sorted.indexOf('357997'));
+    assert.deepEqual(reader.read(text).series[0].sorted, [252958], 'the second sort as read');
+    assert.ok(reader.recognises(reader.read(text), text), 'a sort shown again, cut short: not recognised');
+  },
 };
+
+// --- outputs changed
+
+// Edits of an output: every `from` (a string or a global pattern) made `to`;
+// the output up to `marker`. Each edit must change the output, or the case
+// would hold the transcript's own output to failing.
+const swap = (from, to) => (text) => {
+  const changed = text.replaceAll(from, to);
+  assert.notEqual(changed, text, `${from} is not in the output`);
+  return changed;
+};
+const until = (marker) => (text) => {
+  assert.ok(text.includes(marker), `${marker} is not in the output`);
+  return text.slice(0, text.indexOf(marker));
+};
+
+// Outputs an edited program could write, each changed in one way that the
+// picture could not show truthfully, and so not to be recognised:
+// [program, transcript, what is changed, ...edits].
+const changedOutputs = [
+  ['anyof', 'two-passes', 'a number beyond 25, in A and in the union',
+    swap('5; 7; 6; 21; 3;', '5; 7; 6; 26; 3;'), swap('19; 21; 24; 25;', '19; 26; 24; 25;')],
+  ['anyof', 'two-passes', 'a union with a number of neither set', swap('7; 11; 12;', '7; 10; 12;')],
+  ['anyof', 'two-passes', 'a union counted wrong', swap('Obsho: 16', 'Obsho: 15')],
+  ['anyof', 'two-passes', 'a number twice in A', swap('10; 3; 23; 11; 9; \n', '10; 3; 23; 11; 9; 3; \n')],
+  ['anyof', 'two-passes', 'the universe said to be 1..30', swap('interwala [1..25]', 'interwala [1..30]')],
+  ['bothof', 'two-passes', 'an intersection with a number of A alone',
+    swap('3; 5; 6; 7; 14; 15; 17; 25; \n', '3; 5; 6; 7; 14; 16; 17; 25; \n')],
+  ['bothof', 'two-passes', 'a 0 in B', swap('17; 2; 10;', '17; 0; 10;')],
+  ['bothof', 'two-passes', 'an intersection without B, its heading changed (the older pass would be drawn)',
+    swap('0 broq razlichni sluchajni chisla za mnovestwo B:', '0 broq razlichni sluchajni chisla za mnovestwo B -')],
+  ['onlyof', 'two-passes', 'B-A with a number of neither set', swap('12; 21;    Obsho', '12; 22;    Obsho')],
+  ['onlyof', 'two-passes', 'A-B counted wrong on its line', swap('Obsho:7', 'Obsho:8')],
+  ['lackof', 'counts-10-25-and-below-1', 'a complement without 25',
+    swap('23; 24; 25; \n   Obsho: 15', '23; 24; \n   Obsho: 14')],
+  ['lackof', 'counts-10-25-and-below-1', 'a complement within 1..30',
+    swap('23; 24; 25; \n   Obsho: 15', '23; 24; 25; 26; 27; 28; 29; 30; \n   Obsho: 20')],
+  ['lackof', 'counts-10-25-and-below-1', 'a set B beside A',
+    swap('3; 14; \n', '3; 14; \n Generiram 3 broq razlichni sluchajni chisla za mnovestwo B:\n1; 2; 4; \n')],
+  ['headcount', 'statement-example', 'a wrong D', swap('D=23', 'D=24')],
+  ['headcount', 'unchecked-counts-over-several-passes', 'a wrong D in a later pass', swap('D=200', 'D=0')],
+  ['primemarks', 'queries', 'a wrong answer', swap('961 is not a prime', '961 is a prime')],
+  ['primemarks', 'queries', 'a value beyond the grid answered', swap('1023 is not', '1024 is not')],
+  ['primemarks', 'queries', 'the list ended without 1021', swap(' 1019 1021\n', ' 1019\n')],
+  ['primemarks', 'queries', 'a list with a composite', swap(' 997 1009', ' 999 1009')],
+  ['spanfind', 'whole-run', 'a return with a wrong min', swap('n= 3 min= -9', 'n= 3 min= -3')],
+  ['spanfind', 'whole-run', 'a return with a wrong max', swap('n= 7 min= -71 max= 41', 'n= 7 min= -71 max= 37')],
+  ['spanfind', 'whole-run', 'the array under another heading', swap('Wywedenite stojnosti sa:', 'Stojnostite sa:')],
+  ['spanfind', 'whole-run', 'a wrong minimum', swap('mnovestwoto -71', 'mnovestwoto -45')],
+  ['spanfind', 'whole-run', 'a wrong maximum', swap('mnovestwoto 81', 'mnovestwoto 41')],
+  ['spanfind', 'whole-run', 'a wrong diameter', swap('mnovestwoto: 152', 'mnovestwoto: 150')],
+  ['spanfind', 'whole-run', 'a first call beyond the array',
+    swap('rekursiq n= 8', 'rekursiq n= 9'), swap('hod n= 8', 'hod n= 9')],
+  ['spanfind', 'whole-run', 'a first call on part of the array',
+    swap(' Prawa rekursiq n= 8\n', ''), swap(/Obraten hod n= 8 .*\n/g, '')],
+  ['spanfind', 'whole-run', 'calls out of order', swap('n= 5\n Prawa rekursiq n= 4', 'n= 4\n Prawa rekursiq n= 5')],
+  ['spanfind', 'whole-run', 'a call returning twice', swap(/Obraten hod n= 1 .*\n/g, '$&$&')],
+  ['spanfind', 'whole-run', 'a return of a call not made', swap(' Prawa rekursiq n= 1\n', '')],
+  ['uniquedraw', 'bounds-reversed', 'a value beyond the interval', swap('428;', '501;')],
+  ['uniquedraw', 'bounds-reversed', 'a value drawn twice', swap('481;', '428;')],
+  ['uniquedraw', 'bounds-reversed', 'fewer values than said', swap('slednite 50', 'slednite 51')],
+  ['uniquedraw', 'bounds-reversed', 'more values than said', swap('slednite 50', 'slednite 49')],
+  ['wordpairs', 'statement-example', 'a pair of no product', swap('\n{B,2}\n', '\n{B,4}\n')],
+  ['wordpairs', 'statement-example', 'a product still being written, a pair of no product',
+    swap('\n{B,1}\n', '\n{C,1}\n'), until('\n{B,3}')],
+  ['wordpairs', 'statement-example', 'a pair missing', swap('\n{B,3}\n', '\n')],
+  ['wordpairs', 'statement-example', 'a pair beyond A[2] × B[3]', swap('\n{B,3}\n', '\n{B,3}\n{C,1}\n')],
+  ['lottoplay', 'generate-one', 'a number beyond 999999', swap('= 357997', '= 1357997'), until('Сортираните')],
+  ['lottoplay', 'generate-five', 'a sort out of order', swap('252958  357997', '357997  252958')],
+  ['lottoplay', 'generate-five', 'a sort that lost a number', swap('  772667  991497\n', '  772667\n')],
+  ['lottoplay', 'lucky-after-sort', 'a number called lucky that is not',
+    swap('Числото[22]= 922328', 'Числото[21]= 899765')],
+  ['lottoplay', 'lucky-after-sort', 'a lucky number not in the series',
+    swap('Числото[22]= 922328', 'Числото[22]= 123006')],
+  ['lottoplay', 'lucky-after-sort', 'a lucky number missed',
+    swap(/ Числото\[22\].*\n.*\n/g, ''), swap('числа е: 1', 'числа е: 0')],
+  ['lottoplay', 'lucky-after-sort', 'the lucky ones counted wrong', swap('числа е: 1', 'числа е: 2')],
+];
 
 function checkProgram(program) {
   const reader = readerOf(program);
@@ -257,12 +351,26 @@ function checkProgram(program) {
       // chunks of any length; and at each wait, with the last line standing.
       const cuts = Array.from({ length: text.length + 1 }, (_, at) => [at, false]);
       for (const at of waits) cuts.push([at, true]);
-      for (const [at, whole] of cuts) assertContinued(read(at, whole), facts, `cut at ${at}${whole ? ' (waiting)' : ''}`);
+      assert.ok(reader.recognises(facts, text), 'the whole run not recognised');
+      for (const [at, whole] of cuts) {
+        const where = `cut at ${at}${whole ? ' (waiting)' : ''}`;
+        const part = read(at, whole);
+        assertContinued(part, facts, where);
+        assert.ok(reader.recognises(part, text.slice(0, at)), `${where}: not recognised`);
+      }
     } catch (error) {
       error.message = `${program}/${t.name}: ${error.message}`;
       throw error;
     }
   });
+  // Every changed output is tried, and all that are recognised named.
+  const recognised = changedOutputs.filter(([p]) => p === program).filter(([, name, , ...edits]) => {
+    const at = transcripts.findIndex((t) => t.name === name);
+    assert.ok(at >= 0, `${program}: no transcript ${name}`);
+    const text = edits.reduce((changed, edit) => edit(changed), unmarked[at]);
+    return reader.recognises(reader.read(text, { whole: true, typed: transcripts[at].input }), text);
+  });
+  assert.deepEqual(recognised.map(([, name, what]) => `${name}: ${what}`), [], `${program}: changed outputs recognised`);
 }
 
 // A case for each program, all run together in one process (CTest web.readers).

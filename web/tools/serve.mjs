@@ -8,7 +8,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { hashedName, typeOf } from '../site/facts.mjs';
+import { hashedName, isolation, typeOf } from '../site/facts.mjs';
 
 // The copies a browser may be sent, best first, with the token that its
 // Accept-Encoding names them by.
@@ -82,6 +82,7 @@ export async function serve(site, port = 0) {
         'cache-control': hashedName.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
       };
       if (encoding) headers['content-encoding'] = encoding;
+      Object.assign(headers, isolation);
       if (varies) headers.vary = 'Accept-Encoding';
       response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : data);

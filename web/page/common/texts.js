@@ -40,6 +40,7 @@ const texts = {
     terminalInput: 'Terminal: type the answer and press Enter',
     outputLog: 'What the program wrote',
     picture: 'The result as a picture',
+    pictureOutputChanged: 'The output has changed, so no picture is drawn.',
     downloadFailed: (name) => `${name} could not be downloaded. Check the connection and try again.`,
     tryAgain: 'Try again',
     ended: (name) => ` ${name} has ended. Press Enter to run it again, or Esc to go back to the list. `,
@@ -62,6 +63,54 @@ const texts = {
     waitingAtLabel: 'The program waits at',
     tableTooWide: (columns) =>
       `This table does not fit in ${columns} columns, so its rows wrap. Turned sideways, the phone fits 80.`,
+    // The workbench: the program's files edited, compiled in the page, run.
+    edit: 'Edit and run the code',
+    editOnTheSite:
+      'Editing the code and running it is done on the site itself (./run web, or the site on a web host), ' +
+      'not in this one-file page: the compiler is too large to come with it.',
+    compileAndRun: 'Compile and run',
+    backToModel: 'Back to the model solution',
+    downloadChanged: 'Download the changed files',
+    closeEditor: 'Close the editor',
+    compilerSize: (mb) =>
+      `To compile in the page, this browser downloads the compiler once: ${mb} MB. ` +
+      'It is then kept here, also for use without a network.',
+    downloadCompiler: (mb) => `Download the compiler (${mb} MB)`,
+    compilerPreparing: 'Preparing the compiler\u2026',
+    compilerDownloading: (done, total) => `Downloading the compiler: ${done} of ${total} MB\u2026`,
+    compilerReady: 'The compiler is ready. It is kept in this browser, also for use without a network.',
+    removeCompiler: 'Remove the compiler',
+    compilerRemoved: 'The compiler was removed from this browser.',
+    compilerFailed_network: 'The compiler could not be downloaded. Check the connection and try again.',
+    compilerFailed_memory:
+      'This device does not have the memory the compiler needs (2 GB). The model solutions still run here.',
+    compilerFailed_room: 'This browser has no room left to keep the compiler. Free some space and try again.',
+    compilerFailed_other: 'The compiler could not be started in this browser.',
+    workbenchReload: 'To run a compiled program, the page must be loaded again once.',
+    reload: 'Load the page again',
+    workbenchNotHere:
+      'Programs compiled in the page can run only on a site served over HTTPS or by ./run web.',
+    compiling: 'Compiling\u2026',
+    built: 'Compiled. The changed program runs in the terminal.',
+    builtWithWarnings: 'Compiled with warnings, marked in the code. The changed program runs in the terminal.',
+    compileFailed: 'The compiler found errors, marked in the code. The previous build still runs.',
+    linkFailed: (names) =>
+      `The program does not link: ${names} is used but never defined. The previous build still runs.`,
+    tooMuchOutput: (mb) => `it wrote more than ${mb} MB, so the page stopped it`,
+    // The editor of a program's files, and the names it gives CodeMirror's
+    // own words (its "phrases").
+    editorFiles: 'The program\u2019s files',
+    codeOf: (file) => `Code of ${file}`,
+    fileHasErrors: 'has errors',
+    fileHasWarnings: 'has warnings',
+    editorKeys:
+      'Tab and Shift+Tab leave the code; Ctrl+] and Ctrl+[ indent. Ctrl+Z undoes, Ctrl+Y redoes. ' +
+      'F8 goes to the next message of the compiler, Ctrl+Shift+M lists them.',
+    compilerMessages: 'The compiler\u2019s messages',
+    noCompilerMessages: 'No messages',
+    closeMessages: 'close',
+    selectionDeleted: 'Selection deleted',
+    controlCharacter: 'Control character',
   },
   bg: {
     siteTitle: 'Множества и масиви: десет конзолни упражнения',
@@ -100,6 +149,7 @@ const texts = {
     terminalInput: 'Терминал: напишете отговора и натиснете Enter',
     outputLog: 'Какво написа програмата',
     picture: 'Резултатът като картина',
+    pictureOutputChanged: 'Изходът е променен, затова картина не се рисува.',
     downloadFailed: (name) =>
       `Програмата ${name} не можа да се изтегли. Проверете връзката и опитайте отново.`,
     tryAgain: 'Опитай отново',
@@ -127,6 +177,51 @@ const texts = {
     waitingAtLabel: 'Програмата чака на',
     tableTooWide: (columns) =>
       `Таблицата не се побира в ${columns} колони и редовете ѝ се пренасят. Завъртете телефона: настрани се побират 80.`,
+    edit: 'Промени и пусни кода',
+    editOnTheSite:
+      'Кодът се променя и пуска в самия сайт (./run web или сайтът на уеб сървър), ' +
+      'а не в тази страница от един файл: компилаторът е твърде голям, за да е в нея.',
+    compileAndRun: 'Компилирай и пусни',
+    backToModel: 'Обратно към образцовото решение',
+    downloadChanged: 'Изтегли променените файлове',
+    closeEditor: 'Затвори редактора',
+    compilerSize: (mb) =>
+      `За да компилира в страницата, браузърът изтегля компилатора веднъж: ${mb} MB. ` +
+      'После той се пази тук, и за работа без мрежа.',
+    downloadCompiler: (mb) => `Изтегли компилатора (${mb} MB)`,
+    compilerPreparing: 'Компилаторът се подготвя\u2026',
+    compilerDownloading: (done, total) => `Компилаторът се изтегля: ${done} от ${total} MB\u2026`,
+    compilerReady: 'Компилаторът е готов. Пази се в този браузър, и за работа без мрежа.',
+    removeCompiler: 'Премахни компилатора',
+    compilerRemoved: 'Компилаторът е премахнат от този браузър.',
+    compilerFailed_network: 'Компилаторът не можа да се изтегли. Проверете връзката и опитайте отново.',
+    compilerFailed_memory:
+      'Това устройство няма паметта, нужна на компилатора (2 GB). Образцовите решения работят и тук.',
+    compilerFailed_room: 'В браузъра няма място за компилатора. Освободете място и опитайте отново.',
+    compilerFailed_other: 'Компилаторът не можа да се стартира в този браузър.',
+    workbenchReload: 'За да се пусне компилирана програма, страницата трябва да се зареди още веднъж.',
+    reload: 'Зареди страницата отново',
+    workbenchNotHere:
+      'Компилирани в страницата програми се пускат само в сайт през HTTPS или през ./run web.',
+    compiling: 'Компилира се\u2026',
+    built: 'Компилирано. Променената програма работи в терминала.',
+    builtWithWarnings: 'Компилирано с предупреждения, отбелязани в кода. Променената програма работи в терминала.',
+    compileFailed: 'Компилаторът намери грешки, отбелязани в кода. Предишната версия още работи.',
+    linkFailed: (names) =>
+      `Програмата не се свързва: ${names} се използва, но никъде не е дефинирано. Предишната версия още работи.`,
+    tooMuchOutput: (mb) => `изведе повече от ${mb} MB, затова страницата я спря`,
+    editorFiles: 'Файловете на програмата',
+    codeOf: (file) => `Код на ${file}`,
+    fileHasErrors: 'има грешки',
+    fileHasWarnings: 'има предупреждения',
+    editorKeys:
+      'Tab и Shift+Tab излизат от кода; Ctrl+] и Ctrl+[ променят отстъпа. Ctrl+Z отменя, Ctrl+Y повтаря. ' +
+      'F8 отива на следващото съобщение на компилатора, Ctrl+Shift+M ги изброява.',
+    compilerMessages: 'Съобщенията на компилатора',
+    noCompilerMessages: 'Няма съобщения',
+    closeMessages: 'затвори',
+    selectionDeleted: 'Избраното е изтрито',
+    controlCharacter: 'Управляващ знак',
   },
 };
 

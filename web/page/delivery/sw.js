@@ -20,6 +20,7 @@
 const version = {{version}};
 const immutable = {{immutable}};
 const pages = {{pages}};
+const isolation = {{isolation}};
 const prefix = 'setexercises-';
 const cacheName = prefix + version;
 // A network that takes longer than this to answer for a page is as good as
@@ -93,14 +94,30 @@ function fromNetworkFirst(event) {
   });
 }
 
+// Every answer isolates the page (see the isolation headers in the site's
+// facts.mjs), whatever the host sent: a host that does not send the headers
+// still gets a page that may compile and run a program in a worker, from the
+// second visit on. What is kept (the workbench's compiler included, which
+// the page keeps in a cache of its own) is answered before the network.
+function isolated(response) {
+  if (!response || response.type === 'opaque' || response.status === 0) return response;
+  const headers = new Headers(response.headers);
+  for (const [name, value] of Object.entries(isolation)) headers.set(name, value);
+  // The body is the decoded one; the lengths and encoding the host sent are
+  // not its own.
+  headers.delete('content-encoding');
+  headers.delete('content-length');
+  return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
   if (request.mode === 'navigate') {
-    event.respondWith(fromNetworkFirst(event));
+    event.respondWith(fromNetworkFirst(event).then(isolated));
     return;
   }
-  event.respondWith(caches.match(request).then((kept) => kept ?? fetch(request)));
+  event.respondWith(caches.match(request).then((kept) => kept ?? fetch(request)).then(isolated));
 });
 
 // A page asks which files this worker's version holds, to tell whether it is

@@ -39,11 +39,14 @@ export function createRun(name, { draw = null } = {}) {
   // What the tests' record reads (record.js): the moments of the run, and
   // the page's waits so far.
   const facts = {
-    name, phase: 'loading', status: null, error: null, waits: waitsOnThisPage, instance: null,
+    name, build: 'built', phase: 'loading', status: null, error: null, waits: waitsOnThisPage, instance: null,
     loadedAt: null, startedAt: null, firstWaitAt: null, endedAt: null,
   };
   let session = null;
   let instance = null;
+  // What starts a run: the built module, or a build made in the page (use()).
+  const builtModule = (current, sink) => launchProgram(name, current, sink);
+  let launch = builtModule;
 
   const enter = (phase) => {
     if (phase === facts.phase) return;
@@ -74,6 +77,7 @@ export function createRun(name, { draw = null } = {}) {
       status: null, error: null, instance: null, loadedAt: null, startedAt: null, firstWaitAt: null, endedAt: null,
     });
     facts.phase = null;
+    facts.build = launch === builtModule ? 'built' : 'edited';
     emit('start');
     emit('waitingAt', null);
     enter('loading');
@@ -94,7 +98,7 @@ export function createRun(name, { draw = null } = {}) {
       },
     });
     session = current;
-    launchProgram(name, current, {
+    launch(current, {
       asked: () => {
         facts.loadedAt = performance.now();
       },
@@ -124,6 +128,13 @@ export function createRun(name, { draw = null } = {}) {
     },
     start,
     stop,
+    // The next runs start with `launcher(session, sink)` (a program
+    // compiled in the page, workbench/launch.js), or, given null, with the
+    // built module again. facts.build says which a run is: 'built' or
+    // 'edited'.
+    use(launcher) {
+      launch = launcher ?? builtModule;
+    },
     // What the terminal's keys send (as a terminal sends them: "\r" for
     // Enter, "\x7f" for Backspace, "\x04" for Ctrl-D).
     type: (data) => session?.typed(data),

@@ -13,6 +13,7 @@ import { listAddress } from '../common/files.js';
 import '../run/record.js';
 import '../delivery/offline.js';
 import { showSources } from '../teaching/sources.js';
+import { offerEditing } from '../workbench/edit-button.js';
 import { unknownProgramNotice } from './unknown-program.js';
 import { openProgramPage } from './program-page.js';
 
@@ -31,6 +32,7 @@ let current = null; // { program, draw, page }
 function closeProgram() {
   if (!current) return;
   current.closed = true;
+  current.closeWorkbench?.();
   current.page.close();
   current = null;
   view.replaceChildren();
@@ -65,8 +67,12 @@ function showProgram(program, draw) {
   // The sources are fetched once the program has first waited and the frame
   // that shows its prompt is drawn: on a slow network or processor they
   // must not delay the first prompt.
-  const fetchSources = () => requestAnimationFrame(() => setTimeout(() => {
-    if (!opened.closed) showSources(program, sources);
+  // The way into the workbench follows them.
+  const fetchSources = () => requestAnimationFrame(() => setTimeout(async () => {
+    if (opened.closed) return;
+    await showSources(program, sources);
+    const came = 'complete' in sources.dataset;
+    if (came && !opened.closed) opened.closeWorkbench = offerEditing(program, sources, opened.page);
   }));
   opened.page = openProgramPage(program, place, { draw, settled: fetchSources });
 }

@@ -54,7 +54,8 @@ function pageParts(program, run, phone, actions) {
     log: outputLog(),
     field: phone ? answerField(actions.field) : null,
     note: tableNote(),
-    picture: pictureSlot(name, run.transcript),
+    // A build made in the page is drawn only where its output is read truly.
+    picture: pictureSlot(name, run.transcript, { edited: () => run.facts.build === 'edited' }),
     keep: keepRun(name, run.transcript),
     draw: drawLink(name),
   };
@@ -314,6 +315,9 @@ export function openProgramPage(program, container, { draw = null, settled = () 
   run.start();
 
   return {
+    // The workbench (workbench/) runs a build of its own in the same run.
+    run,
+    restart,
     close() {
       closed = true;
       for (const dispose of disposers.reverse()) dispose();

@@ -2,7 +2,7 @@
 // of their kind, with the same facts said in words for a screen reader, in
 // the page's language. Loaded once the program has first waited.
 import { element } from '../../common/dom.js';
-import { language } from '../../common/language.js';
+import { language, say } from '../../common/language.js';
 import { readerOf } from './read/readers.js';
 import { wordsIn } from './words.js';
 import { drawCounts, drawSets } from './draw/draw-venn.js';
@@ -23,10 +23,17 @@ const drawings = {
 
 // Draws into `body` what `program` has written so far (`text`, with `typed`
 // the lines handed to it; `whole` when it waits, so its last line stands);
-// false when there is nothing to draw yet.
-export function drawPicture(body, program, { text, typed, whole }) {
+// false when there is nothing to draw yet. A program the student has
+// `edited` may write what its reader takes for other facts than it means,
+// or facts the drawing cannot hold: unless the reader recognises them, the
+// box says the output has changed rather than draw a picture that may lie.
+export function drawPicture(body, program, { text, typed, whole, edited = false }) {
   const reader = readerOf(program);
   const facts = reader.read(text, { typed, whole });
+  if (edited && !reader.recognises(facts, text)) {
+    body.replaceChildren(element('p', { class: 'picture-changed' }, say('pictureOutputChanged')));
+    return true;
+  }
   const shown = drawings[reader.picture](facts, reader, wordsIn(language()));
   if (!shown) {
     body.replaceChildren();

@@ -2,11 +2,12 @@
 // the run's transcript (the output and the lines typed, since the run
 // began). The drawing's own code is fetched only once the program has first
 // waited, so the first prompt never waits for it; what came before is drawn
-// when it arrives.
+// when it arrives. `edited()` says whether the program run is one the
+// student has changed, whose output the picture may not be able to show.
 import { element } from '../../common/dom.js';
 import { onLanguageChange, say } from '../../common/language.js';
 
-export function pictureSlot(program, transcript) {
+export function pictureSlot(program, transcript, { edited = () => false } = {}) {
   const body = element('div', { class: 'picture-body' });
   const box = element('details', { class: 'picture', open: true, hidden: true }, element('summary', {}, say('picture')), body);
   // The program waits or has ended: its last line stands as it is.
@@ -17,7 +18,9 @@ export function pictureSlot(program, transcript) {
 
   const redraw = () => {
     queued = false;
-    if (draw) box.hidden = !draw(body, program, { text: transcript.output(), typed: transcript.typedText(), whole });
+    if (draw) {
+      box.hidden = !draw(body, program, { text: transcript.output(), typed: transcript.typedText(), whole, edited: edited() });
+    }
   };
   const later = () => {
     if (draw && !queued) {

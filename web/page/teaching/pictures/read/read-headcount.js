@@ -40,6 +40,13 @@ export function read(text, { typed = '' } = {}) {
   return { passes };
 }
 
+// The regions drawn (A−APB, APB, B−APB and D outside) split U only where
+// D = U − (A + B − APB): a D worked out otherwise, or counts the program took
+// other than as typed, would be drawn as a split the program never made.
+export function recognises({ passes }) {
+  return passes.every(({ U, A, B, APB, D }) => D === U - (A + B - APB));
+}
+
 // Counts that no two sets could have: the picture says so instead.
 export function possible({ U, A, B, APB, D }) {
   return [U, A, B, APB, D].every((n) => n >= 0) && APB <= A && APB <= B && A <= U && B <= U;

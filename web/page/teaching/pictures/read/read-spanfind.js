@@ -19,3 +19,22 @@ export function read(text, { whole = false } = {}) {
   }
   return facts;
 }
+
+const lowest = (values) => Math.min(...values);
+const highest = (values) => Math.max(...values);
+
+// The drawing hangs the calls one under the other from the whole array (the
+// diameter is written at the root), each on elements 0..n, and marks each
+// returned call's min and max among them: so the first call is on the whole
+// array and each after it on a shorter part, each return is of a call drawn
+// (once) with the true min and max of its part, and the minimum, maximum and
+// diameter printed are those of the array.
+export function recognises({ values, calls, returns, min, max, diameter }) {
+  if (!values) return calls.length === 0 && returns.length === 0 && [min, max, diameter].every((v) => v === undefined);
+  const part = (n) => values.slice(0, n + 1);
+  const chain = calls.every((n, i) => (i === 0 ? n === values.length - 1 : n < calls[i - 1]));
+  const back = new Set(returns.map((r) => r.n)).size === returns.length &&
+    returns.every((r) => calls.includes(r.n) && r.min === lowest(part(r.n)) && r.max === highest(part(r.n)));
+  return chain && back && [min === undefined || min === lowest(values), max === undefined || max === highest(values),
+    diameter === undefined || diameter === highest(values) - lowest(values)].every(Boolean);
+}

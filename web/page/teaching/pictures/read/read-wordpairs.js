@@ -8,22 +8,26 @@ import { finishedLines } from '../lines.js';
 
 export const picture = 'table';
 
-function namesOf(pairs, rows, columns) {
+// Every way to read the pairs printed so far (row after row, `columns` to a
+// row, the last row perhaps not yet whole) as the rows' words paired with the
+// columns' words: each split of the first pair at one of its commas names
+// the first row's word, which names the columns' words from the first row,
+// which name the rows' words from the first column.
+function splitsOf(pairs, columns) {
   const inner = pairs.map((p) => p.slice(1, -1));
-  const cell = (i, j) => inner[i * columns + j];
+  const rows = Math.ceil(inner.length / columns);
   const found = [];
-  for (let cut = cell(0, 0).indexOf(','); cut >= 0; cut = cell(0, 0).indexOf(',', cut + 1)) {
-    const first = cell(0, 0).slice(0, cut);
-    const seconds = Array.from({ length: columns }, (_, j) =>
-      cell(0, j).startsWith(first + ',') ? cell(0, j).slice(first.length + 1) : null);
+  for (let cut = inner[0].indexOf(','); cut >= 0; cut = inner[0].indexOf(',', cut + 1)) {
+    const first = inner[0].slice(0, cut);
+    const seconds = inner.slice(0, columns).map((pair) => (pair.startsWith(first + ',') ? pair.slice(first.length + 1) : null));
     if (seconds.includes(null)) continue;
     const firsts = Array.from({ length: rows }, (_, i) =>
-      cell(i, 0).endsWith(',' + seconds[0]) ? cell(i, 0).slice(0, -seconds[0].length - 1) : null);
+      inner[i * columns].endsWith(',' + seconds[0]) ? inner[i * columns].slice(0, -seconds[0].length - 1) : null);
     if (firsts.includes(null)) continue;
-    const fits = firsts.every((a, i) => seconds.every((b, j) => cell(i, j) === `${a},${b}`));
+    const fits = inner.every((pair, k) => pair === `${firsts[Math.floor(k / columns)]},${seconds[k % columns]}`);
     if (fits) found.push({ firsts, seconds });
   }
-  return found.length === 1 ? found[0] : null;
+  return found;
 }
 
 export function read(text, { whole = false } = {}) {
@@ -35,16 +39,31 @@ export function read(text, { whole = false } = {}) {
       const [rows, columns] = [Number(heading[1]), Number(heading[2])];
       product = { rows: Math.max(0, rows), columns: Math.max(0, columns), pairs: [], expected: Math.max(0, rows) * Math.max(0, columns) };
       products.push(product);
-    } else if (product && product.pairs.length < product.expected && /^\{.*\}$/.test(line)) {
-      product.pairs.push(line);
+    } else if (product && /^\{.*\}$/.test(line)) {
+      // A pair beyond rows × columns has no cell in the table: noted, not drawn.
+      if (product.pairs.length < product.expected) product.pairs.push(line);
+      else product.beyond = true;
     } else if (product && !/formira slednite/.test(line)) {
+      product.ended = true;
       product = null;
     }
   }
   return {
-    products: products.map(({ rows, columns, pairs, expected }) => {
-      const names = pairs.length === expected && expected > 0 ? namesOf(pairs, rows, columns) : null;
-      return { rows, columns, pairs, ...(names ?? {}) };
+    products: products.map(({ rows, columns, pairs, expected, beyond, ended }) => {
+      const splits = pairs.length === expected && expected > 0 ? splitsOf(pairs, columns) : [];
+      return {
+        rows, columns, pairs, ...(splits.length === 1 ? splits[0] : {}),
+        ...(beyond ? { beyond } : {}), ...(ended ? { ended } : {}),
+      };
     }),
   };
+}
+
+// The table has a row for each of A's words and a column for each of B's,
+// every cell the pair of its row's word and its column's: so the pairs
+// printed (as far as they go) must be such a product, one way or another,
+// and once the product has ended, all rows × columns of them and no more.
+export function recognises({ products }) {
+  return products.every(({ rows, columns, pairs, beyond, ended }) =>
+    !beyond && (!ended || pairs.length === rows * columns) && (pairs.length === 0 || splitsOf(pairs, columns).length > 0));
 }

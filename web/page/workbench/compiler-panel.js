@@ -1,0 +1,111 @@
+// What the workbench says of its compiler, and the student's say over it: how
+// large it is before anything is fetched, the download's progress, that it is
+// ready and kept (and a way to remove it), or why it cannot be had here, each
+// failure with a way to try again.
+import { element } from '../common/dom.js';
+import { say, text } from '../common/language.js';
+import { oneTap } from '../common/taps.js';
+import { canRun, compilerManifest, compilerSize, loadCompiler, removeCompiler } from './compiler.js';
+import { reopenKey } from './places.js';
+
+const megabytes = (bytes) => (bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0);
+
+// The memory a device needs for the compiler, in gigabytes, as
+// navigator.deviceMemory tells it (rounded down by the browser): below this
+// the tab would be ended for want of memory rather than compile.
+const memoryNeeded = 2;
+
+// `ready()`: called once the compiler can build.
+export function compilerPanel({ ready }) {
+  const status = element('p', { class: 'compiler-said' });
+  const actions = element('p', { class: 'controls compiler-actions' });
+  const bar = element('progress', { class: 'compiler-progress', max: 1, value: 0, hidden: true });
+  const box = element('div', { class: 'compiler', role: 'status' }, status, bar, actions);
+  let closed = false;
+  let manifest = null;
+
+  const show = (words, ...buttons) => {
+    if (closed) return;
+    status.replaceChildren(...words);
+    actions.replaceChildren(...buttons.flatMap((b, i) => (i ? [' ', b] : [b])));
+    bar.hidden = true;
+  };
+  const action = (key, act, ...values) => {
+    const node = element('button', { type: 'button' }, say(key, ...values));
+    node.addEventListener('click', oneTap(act));
+    return node;
+  };
+
+  const load = () => {
+    show([say('compilerPreparing')]);
+    bar.hidden = false;
+    bar.removeAttribute('value'); // unknown until the first bytes
+    let said = -1;
+    loadCompiler(manifest, (done, total) => {
+      if (closed) return;
+      bar.max = total;
+      bar.value = done;
+      // The words change by tenths, so a screen reader is not told of
+      // every piece that comes.
+      const tenth = Math.floor((10 * done) / total);
+      if (tenth !== said) {
+        said = tenth;
+        status.replaceChildren(say('compilerDownloading', megabytes(done), megabytes(total)));
+      }
+    }).then(
+      () => {
+        show([say('compilerReady')], action('removeCompiler', remove));
+        ready();
+      },
+      (failure) => {
+        const reason = ['network', 'memory', 'room'].includes(failure.reason) ? failure.reason : 'other';
+        show([say(`compilerFailed_${reason}`)], action('tryAgain', load));
+      },
+    );
+  };
+  const remove = () => {
+    removeCompiler().then(() => {
+      show([say('compilerRemoved')]);
+      check();
+    });
+  };
+
+  const offer = async () => {
+    const size = await compilerSize(manifest);
+    if (size.kept) return load();
+    const room = await navigator.storage?.estimate?.().catch(() => null);
+    if (room && room.quota - room.usage < size.total * 1.2) {
+      return show([say('compilerFailed_room')], action('tryAgain', check));
+    }
+    if (navigator.deviceMemory !== undefined && navigator.deviceMemory < memoryNeeded) {
+      return show([say('compilerFailed_memory')]);
+    }
+    show([say('compilerSize', megabytes(size.total))], action('downloadCompiler', load, megabytes(size.total)));
+  };
+
+  // Whether this page can compile and run at all; then what is kept.
+  const check = async () => {
+    if (!canRun()) {
+      // A page that its service worker holds is isolated once loaded again
+      // through it; without one (an address that is not a secure origin),
+      // it never can be here.
+      if (navigator.serviceWorker?.controller) {
+        return show([say('workbenchReload')], action('reload', () => {
+          sessionStorage.setItem(reopenKey, location.hash);
+          location.reload();
+        }));
+      }
+      return show([say('workbenchNotHere')]);
+    }
+    manifest = await compilerManifest().catch(() => null);
+    if (!manifest) return show([say('compilerFailed_network')], action('tryAgain', check));
+    return offer();
+  };
+  check();
+  return {
+    element: box,
+    close() {
+      closed = true;
+    },
+  };
+}

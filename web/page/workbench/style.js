@@ -1,0 +1,26 @@
+// The workbench's look, added to the page when it first opens: its code
+// comes only then, and so does its style (the page's own style is in the
+// page, for its first paint, and carries none of this).
+const css = `
+.sources.editing > h3, .sources.editing > pre, .sources.editing > .edit-offer { display: none; }
+.workbench { margin: 0.5rem 0 1rem; }
+.workbench button { min-height: 44px; min-width: 44px; }
+.workbench .compile-run { font-weight: bold; }
+.compiler, .build-report { margin: 0.5rem 0; }
+.compiler-progress { width: 100%; height: 1rem; }
+.build-report[data-state="failed"] .build-said { color: #a40000; font-weight: bold; }
+.build-log { background: #fefefe; border: 1px solid #d0d7de; padding: 0.5rem; margin: 0.3rem 0;
+  white-space: pre-wrap; overflow-wrap: anywhere; max-height: 16em; overflow-y: auto; font-size: 0.85rem; }
+.build-log:focus-visible { outline: 3px solid #0b57d0; outline-offset: 2px; }
+`;
+
+let added = false;
+
+export function addStyle() {
+  if (added) return;
+  added = true;
+  const style = document.createElement('style');
+  style.dataset.part = 'workbench';
+  style.textContent = css;
+  document.head.append(style);
+}
