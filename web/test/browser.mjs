@@ -7,6 +7,7 @@
 // "phone-words:PROGRAM" for every program with transcripts; CMake makes a
 // CTest case of each long case listed, or of a group's cases together.
 import { cases as dialogue, transcriptCases } from './dialogue-cases.mjs';
+import { cases as edits } from './edit-cases.mjs';
 import { cases as faults } from './fault-cases.mjs';
 import { cases as keeping } from './keeping-cases.mjs';
 import { cases as marks } from './mark-cases.mjs';
@@ -23,4 +24,7 @@ await runFromCommandLine({}, (programs) => [
   { group: 'dialogue', cases: dialogue }, { group: 'phone', cases: phone }, { group: 'page', cases: page },
   { group: 'faults', cases: faults }, { group: 'pictures', cases: pictures }, { group: 'marks', cases: marks },
   { group: 'keeping', cases: keeping },
+  // The workbench's cases each load the compiler (seconds of a processor):
+  // each is a CTest case of its own, so that they share the cores.
+  edits,
 ]);

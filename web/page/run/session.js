@@ -126,8 +126,9 @@ export class Session {
     if (this.ended) return;
     this.dispose();
     this.status = status;
-    this.setState('ended');
+    // The end's facts first: whoever hears of the phase reads them.
     this.on.end?.('ended', status, error);
+    this.setState('ended');
   }
 
   // --- what the user types
