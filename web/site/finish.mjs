@@ -18,7 +18,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import { fileMapScript, inWorkbench, isolation, isCompressedCopy, isPage, listSiteFiles } from './facts.mjs';
+import { fileMapScript, inWorkbench, isolation, workbenchFolder, isCompressedCopy, isPage, listSiteFiles } from './facts.mjs';
 import { fill } from './html.mjs';
 import { iconPng, themeColour } from './icons.mjs';
 import { manifestTexts } from './release-texts.mjs';
@@ -127,6 +127,7 @@ function writeServiceWorker(site) {
     immutable: JSON.stringify(immutable),
     pages: JSON.stringify(pages),
     isolation: JSON.stringify(isolation),
+    workbenchFolder: JSON.stringify(`${workbenchFolder}/`),
   }, 'sw.js');
   fs.writeFileSync(path.join(site, 'sw.js'), worker);
   return version;

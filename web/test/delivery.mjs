@@ -19,7 +19,8 @@ import crypto from 'node:crypto';
 import {
   axeViolations, buildScript, desktop, given, phone, programNames, runFromCommandLine, withContext, withServer,
 } from './page-helpers.mjs';
-import { holdTranscript } from './transcripts.mjs';
+import { compileAndRun, compilerReady, openWorkbench } from './edit-cases.mjs';
+import { hold, holdTranscript } from './transcripts.mjs';
 import { readFileMap } from '../site/facts.mjs';
 
 function request(url, headers = {}, method = 'GET') {
@@ -42,13 +43,14 @@ const versionOf = (folder) => /const version = "(\w+)"/.exec(fs.readFileSync(pat
 // and a browser of its own profile (service workers kept), the page's clock
 // at the scripted second; any error in a page's console fails the case.
 // `network.received` holds the path of every request the server answered.
-async function withServedCopy(test) {
+// `options`: how the server serves (tools/serve.mjs).
+async function withServedCopy(test, options) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'setexercises-delivery-'));
   const live = path.join(scratch, 'live');
   fs.cpSync(given.site, live, { recursive: true });
   try {
     await withServer(live, ({ server, url }) =>
-      withContext(desktop, (context) => test({ context, url, scratch, network: network(context, server, live) })));
+      withContext(desktop, (context) => test({ context, url, scratch, network: network(context, server, live) })), options);
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
   }
@@ -246,6 +248,37 @@ function siteCases(options) {
       const byQuery = new Set(programNames().filter((_, i) => i % 2));
       await holdEveryProgram(context, (program) => (byQuery.has(program) ? `${url}?program=${program}` : `${url}#${program}`), 'offline');
     });
+
+  // The workbench from a host that sends no isolation headers: the first
+  // load cannot run a compiled program and offers to load the page again,
+  // which the service worker, holding it by then, answers isolated, with the
+  // workbench open again. After that first use, with no network at all, the
+  // page edits, compiles and runs: the compiler and its kit are kept.
+  cases['workbench-offline'] = () =>
+    withServedCopy(async ({ context, url, network }) => {
+      const page = await context.newPage();
+      await page.goto(`${url}#primemarks`);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      assert.equal(await page.evaluate(() => crossOriginIsolated), false, 'the host isolated the page itself');
+      await page.click('.edit-button');
+      await page.click('.compiler-actions button:has-text("Load the page again")');
+      await page.waitForSelector('.workbench .cm-content');
+      assert.equal(await page.evaluate(() => crossOriginIsolated), true, 'the page is not isolated after loading again');
+      await compilerReady(page);
+      assert.equal(await compileAndRun(page), 'built');
+
+      await network.off();
+      const offline = await context.newPage();
+      await offline.goto(`${url}#primemarks`);
+      await offline.waitForFunction(() => window.consoleRecord?.state === 'reading');
+      await openWorkbench(offline);
+      await offline.click('.workbench .editor-file:not([hidden]) .cm-content');
+      await offline.keyboard.press('Control+a');
+      const source = await offline.evaluate(() => document.querySelector('.sources pre[data-file="primemarks/primemarks.cpp"]').textContent);
+      await offline.keyboard.insertText(source.replace('" is a prime number\\n"', '" is a prime, offline\\n"'));
+      assert.equal(await compileAndRun(offline), 'built', 'built without a network');
+      assert.match(await hold(offline, '7\n'), /7 is a prime, offline/);
+    }, { isolate: false });
 
   // A new version (a changed description) is shown by the next visit with a
   // network, with nothing of the old version's files; once the old page is

@@ -15,26 +15,34 @@ import { assertSameText, hold, nextWait, recorded, shownOfEach } from './transcr
 export const cases = {};
 
 // The compiler's first load compiles its 75 MB of wasm in the browser.
-const compilerTime = 240000;
+const compilerTime = Number(process.env.COMPILER_TIME ?? 240000);
 const buildTime = 120000;
 
 // Opens the workbench of the program shown, and the compiler (downloaded
 // when the page offers it). Resolves once Compile and run can be pressed.
-async function openWorkbench(page) {
+export async function openWorkbench(page) {
   await page.click('.edit-button');
   await page.waitForSelector('.workbench .cm-content');
+  await compilerReady(page);
+}
+
+// The compiler of the open workbench loaded: downloaded where the page
+// offers it, else as kept.
+export async function compilerReady(page) {
   const download = page.locator('.compiler-actions button', { hasText: /Download the compiler/ });
   const first = await Promise.race([
     download.waitFor({ timeout: compilerTime }).then(() => 'offered'),
     page.waitForSelector('.compile-run[aria-disabled="false"]', { timeout: compilerTime }).then(() => 'ready'),
   ]);
   if (first === 'offered') await download.click();
-  await page.waitForSelector('.compile-run[aria-disabled="false"]', { timeout: compilerTime });
+  await page.waitForSelector('.compile-run[aria-disabled="false"]', { timeout: compilerTime }).catch(async (error) => {
+    throw new Error(`the compiler did not load: "${await page.textContent('.compiler')}"\n${error.message}`);
+  });
 }
 
 // Presses Compile and run: resolves with the report's state ('built' or
 // 'failed'), and once built, with the edited program's first wait or end.
-async function compileAndRun(page) {
+export async function compileAndRun(page) {
   const waits = await page.evaluate(() => window.consoleRecord.waits);
   await page.click('.compile-run');
   const state = await page.waitForFunction(() => {

@@ -20,8 +20,8 @@ import {
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const buildScript = path.join(web, 'site', 'build.mjs');
 
-export async function serve(folder, port) {
-  return (await import('../tools/serve.mjs')).serve(folder, port);
+export async function serve(folder, port, options) {
+  return (await import('../tools/serve.mjs')).serve(folder, port, options);
 }
 
 export async function launchContext(options) {
@@ -172,9 +172,10 @@ export async function withContext(options, test, expectedErrors = null) {
   }
 }
 
-// Serves FOLDER anew on 127.0.0.1 while `test({ server, url })` runs.
-export async function withServer(folder, test) {
-  const served = await serve(folder, 0);
+// Serves FOLDER anew on 127.0.0.1 while `test({ server, url })` runs
+// (`options` as tools/serve.mjs takes them).
+export async function withServer(folder, test, options) {
+  const served = await serve(folder, 0, options);
   try {
     return await test(served);
   } finally {

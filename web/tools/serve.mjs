@@ -46,7 +46,8 @@ function listen(server, port) {
   });
 }
 
-export async function serve(site, port = 0) {
+// `isolate`: false serves as a host that sends no isolation headers does.
+export async function serve(site, port = 0, { isolate = true } = {}) {
   const top = path.resolve(site);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
@@ -82,7 +83,7 @@ export async function serve(site, port = 0) {
         'cache-control': hashedName.test(file) ? 'public, max-age=31536000, immutable' : 'no-cache',
       };
       if (encoding) headers['content-encoding'] = encoding;
-      Object.assign(headers, isolation);
+      if (isolate) Object.assign(headers, isolation);
       if (varies) headers.vary = 'Accept-Encoding';
       response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : data);

@@ -94,13 +94,22 @@ function fromNetworkFirst(event) {
   });
 }
 
+// The workbench's files (the compiler, its kit, their description) are
+// kept by the page in a cache of its own, not by this worker; the
+// description changes with every version of the site, so they are asked of
+// the network first, and what the page kept answers without one.
+const workbenchFolder = new URL({{workbenchFolder}}, self.registration.scope).pathname;
+function fromNetworkFirstKept(request) {
+  return fetch(request).catch(() => caches.match(request).then((kept) => kept ?? Response.error()));
+}
+
 // Every answer isolates the page (see the isolation headers in the site's
 // facts.mjs), whatever the host sent: a host that does not send the headers
 // still gets a page that may compile and run a program in a worker, from the
 // second visit on. What is kept (the workbench's compiler included, which
 // the page keeps in a cache of its own) is answered before the network.
 function isolated(response) {
-  if (!response || response.type === 'opaque' || response.status === 0) return response;
+  if (!response || response.type === 'opaque' || response.type === 'error' || response.status === 0) return response;
   const headers = new Headers(response.headers);
   for (const [name, value] of Object.entries(isolation)) headers.set(name, value);
   // The body is the decoded one; the lengths and encoding the host sent are
@@ -115,6 +124,10 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
   if (request.mode === 'navigate') {
     event.respondWith(fromNetworkFirst(event).then(isolated));
+    return;
+  }
+  if (new URL(request.url).pathname.startsWith(workbenchFolder)) {
+    event.respondWith(fromNetworkFirstKept(request).then(isolated));
     return;
   }
   event.respondWith(caches.match(request).then((kept) => kept ?? fetch(request)).then(isolated));

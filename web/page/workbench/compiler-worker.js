@@ -85,8 +85,12 @@ async function load({ folder, manifest, manifestUrl }) {
   }
   tell({ op: 'progress', ...progress });
   globalThis.fetch = compilerFetch(compressed);
+  // The compiler's module is imported through the network, or without one
+  // from the cache (the service worker answers from it): kept first.
+  const moduleUrl = new URL(manifest.compiler.module, base).href;
+  await (await keptFile(moduleUrl)).arrayBuffer();
   const [clang, kitBytes] = await Promise.all([
-    import(new URL(manifest.compiler.module, base).href),
+    import(moduleUrl),
     keptFile(kitUrl).then((r) => new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer()),
   ]);
   // Fetches and compiles the compiler itself, once for every later run.
