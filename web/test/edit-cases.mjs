@@ -194,6 +194,12 @@ cases['edit-endless'] = () =>
       return performance.now() - started;
     });
     assert.ok(stopped < 1000, `Stop took ${stopped} ms`);
+    // And the loop itself is over: its worker is gone. Chromium gives a
+    // worker that is told to end 2 s to end by itself before it ends it,
+    // whatever it is doing; the page has done with it at once.
+    const running = () => page.workers().filter((w) => /program-worker/.test(w.url())).length;
+    for (const end = Date.now() + 4000; running() > 0 && Date.now() < end; ) await page.waitForTimeout(50);
+    assert.equal(running(), 0, 'the endless loop still runs after Stop');
 
     await setFile(page, 'primemarks/primemarks.cpp',
       source.replace('int main() {', 'int main() {\n    for (;;) std::cout << "again and again\\n";'));
