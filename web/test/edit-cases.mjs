@@ -227,8 +227,12 @@ cases['edit-phone'] = () =>
     await page.fill('form.answer input', '13');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.consoleRecord.text().includes('13 is a prime, said the phone'));
+    // Nothing needs sideways scrolling: neither the page nor the code,
+    // whose long lines wrap.
     const wide = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
     assert.ok(wide <= 0, `the page scrolls sideways by ${wide} px`);
+    const code = await page.$eval('.workbench .editor-file:not([hidden]) .cm-scroller', (box) => box.scrollWidth - box.clientWidth);
+    assert.ok(code <= 1, `the code scrolls sideways by ${code} px`);
   }, phone);
 
 // What a student changed survives a reload; Back to the model solution
