@@ -15,7 +15,8 @@ const megabytes = (bytes) => (bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0);
 // the tab would be ended for want of memory rather than compile.
 const memoryNeeded = 2;
 
-// `ready()`: called once the compiler can build.
+// `ready()`: called once the compiler can build; the compiler is said to be
+// ready when the promise it returns settles.
 export function compilerPanel({ ready }) {
   const status = element('p', { class: 'compiler-said' });
   const actions = element('p', { class: 'controls compiler-actions' });
@@ -53,9 +54,13 @@ export function compilerPanel({ ready }) {
         status.replaceChildren(say('compilerDownloading', megabytes(done), megabytes(total)));
       }
     }).then(
-      () => {
+      async () => {
+        // Ready once its first build is made (ready() makes it): only then
+        // is a build as quick as it will be.
+        bar.hidden = true;
+        status.replaceChildren(say('compilerPreparing'));
+        await ready();
         show([say('compilerReady')], action('removeCompiler', remove));
-        ready();
       },
       (failure) => {
         const reason = ['network', 'memory', 'room'].includes(failure.reason) ? failure.reason : 'other';

@@ -131,6 +131,13 @@ function build({ files, changed }) {
   return buildProgram(tools.runClang, tools.kit, sources, edited);
 }
 
+// One build at a time: the compiler's runs share its files.
+let queue = Promise.resolve();
+const inTurn = (task) => {
+  queue = queue.then(task, task);
+  return queue;
+};
+
 self.onmessage = async ({ data }) => {
   if (data.op === 'load') {
     try {
@@ -139,15 +146,23 @@ self.onmessage = async ({ data }) => {
     } catch (error) {
       tell({ op: 'failed', reason: reason(error), message: String(error?.message ?? error) });
     }
+  } else if (data.op === 'warm') {
+    // A build whose result nobody waits for: the browser compiles the
+    // compiler's code as it first runs it, and a first build takes three
+    // times as long as the next. Done while the student edits, it makes the
+    // first Compile and run as quick as the later ones.
+    inTurn(() => build(data.program).catch(() => {}).then(() => tell({ op: 'warmed' })));
   } else if (data.op === 'build') {
-    try {
-      const result = await build(data.program);
-      // A copy of its own, handed over whole: the compiler's may be a view
-      // into a larger buffer.
-      const wasm = result.wasm?.slice() ?? null;
-      tell({ op: 'built', id: data.id, ...result, wasm }, wasm ? [wasm.buffer] : []);
-    } catch (error) {
-      tell({ op: 'built', id: data.id, wasm: null, diagnostics: [], log: String(error?.stack ?? error) });
-    }
+    inTurn(async () => {
+      try {
+        const result = await build(data.program);
+        // A copy of its own, handed over whole: the compiler's may be a view
+        // into a larger buffer.
+        const wasm = result.wasm?.slice() ?? null;
+        tell({ op: 'built', id: data.id, ...result, wasm }, wasm ? [wasm.buffer] : []);
+      } catch (error) {
+        tell({ op: 'built', id: data.id, wasm: null, diagnostics: [], log: String(error?.stack ?? error) });
+      }
+    });
   }
 };

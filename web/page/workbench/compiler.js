@@ -50,6 +50,7 @@ let worker = null;
 let loading = null;
 let builds = 0;
 const pending = new Map(); // build id -> resolve
+const warming = []; // resolves, in the order asked
 
 function dropWorker() {
   worker?.terminate();
@@ -57,6 +58,7 @@ function dropWorker() {
   loading = null;
   for (const resolve of pending.values()) resolve(null);
   pending.clear();
+  for (const resolve of warming.splice(0)) resolve();
 }
 
 // Loads the compiler (once for the page): `progress(done, total)` hears of
@@ -76,6 +78,8 @@ export function loadCompiler(manifest, progress) {
       else if (data.op === 'failed') {
         reject({ reason: data.reason, message: data.message });
         dropWorker();
+      } else if (data.op === 'warmed') {
+        warming.shift()?.();
       } else if (data.op === 'built') {
         pending.get(data.id)?.(data);
         pending.delete(data.id);
@@ -92,6 +96,17 @@ export function loadCompiler(manifest, progress) {
   loading = { ready, listeners };
   worker.postMessage({ op: 'load', folder: address(folder), manifest, manifestUrl: address(manifestFile) });
   return ready;
+}
+
+// Builds `program` (as buildProgram takes it) once, for nothing but to have
+// the compiler's code compiled by the browser before the first build that
+// counts (see the worker).
+export function warmUp(program) {
+  if (!worker) return Promise.resolve();
+  return new Promise((resolve) => {
+    warming.push(resolve);
+    worker.postMessage({ op: 'warm', program });
+  });
 }
 
 // Compiles and links `program` ({ name, files: [{ path, text }], changed:

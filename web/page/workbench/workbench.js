@@ -14,7 +14,7 @@ import { onWaitingPlace } from '../teaching/waiting-place.js';
 import { createEditor } from './editor.js';
 import { downloadChanged, forgetEdits, loadEdits, saveEdits } from './edits.js';
 import { compilerPanel } from './compiler-panel.js';
-import { buildProgram } from './compiler.js';
+import { buildProgram, warmUp } from './compiler.js';
 import { compiledLauncher } from './launch.js';
 import { maxOutput } from './channel.js';
 import { buildReport } from './build-report.js';
@@ -51,7 +51,18 @@ export function openWorkbench(program, section, page, { closed = () => {} } = {}
     close: button('closeEditor'),
     report: buildReport(),
   };
-  const compiler = compilerPanel({ ready: () => setUsable(parts.run, true) });
+  // What the editor holds, as the compiler takes it.
+  const asBuilt = () => {
+    const texts = editor.texts();
+    return {
+      name,
+      files: program.sources.map((path) => ({ path, text: texts[path] })),
+      changed: program.sources.filter((path) => texts[path] !== originals[path]),
+    };
+  };
+  const compiler = compilerPanel({
+    ready: () => warmUp(asBuilt()).then(() => setUsable(parts.run, true)),
+  });
   const box = element('div', { class: 'workbench' },
     element('p', { class: 'controls workbench-bar' }, parts.run, ' ', parts.back, ' ', parts.download, ' ', parts.close),
     compiler.element, parts.report.element, editor.element);
@@ -65,11 +76,7 @@ export function openWorkbench(program, section, page, { closed = () => {} } = {}
     setUsable(parts.run, false);
     parts.report.compiling();
     const texts = editor.texts();
-    const result = await buildProgram({
-      name,
-      files: program.sources.map((path) => ({ path, text: texts[path] })),
-      changed: program.sources.filter((path) => texts[path] !== originals[path]),
-    });
+    const result = await buildProgram(asBuilt());
     building = false;
     setUsable(parts.run, true);
     if (!result) return; // the compiler was removed meanwhile
