@@ -223,6 +223,16 @@ cases['edit-phone'] = () =>
     await page.tap('.workbench .editor-file:not([hidden]) .cm-content');
     await page.keyboard.press('Control+a');
     await page.keyboard.insertText(source.replace('" is a prime number\\n"', '" is a prime, said the phone\\n"'));
+    // The keyboard comes up (the window made shorter): the line being
+    // edited stays in sight, not the terminal's prompt.
+    await page.setViewportSize({ width: 390, height: 480 });
+    await page.waitForTimeout(400);
+    const editing = await page.evaluate(() => {
+      const box = document.querySelector('.workbench .editor-file:not([hidden]) .cm-scroller').getBoundingClientRect();
+      return { top: Math.round(box.top), bottom: Math.round(box.bottom), height: innerHeight };
+    });
+    assert.ok(editing.top < editing.height - 40 && editing.bottom > 40, `the code out of sight: ${JSON.stringify(editing)}`);
+    await page.setViewportSize(phone.viewport);
     assert.equal(await compileAndRun(page), 'built');
     await page.fill('form.answer input', '13');
     await page.keyboard.press('Enter');

@@ -199,9 +199,13 @@ function fitToWindow(parts, inView) {
     if (field) return field.form.getBoundingClientRect().bottom - terminal.bottom + padding + 12;
     return terminal.top + window.scrollY + controls.getBoundingClientRect().bottom - terminal.bottom + padding + 12;
   };
+  // The prompt is brought back into sight unless the reader is elsewhere:
+  // a phone's keyboard that comes up for the code's editor must leave the
+  // code in sight, not the terminal.
   const refit = () => {
     screen.refit(measuredAround());
-    inView();
+    const at = document.activeElement;
+    if (!at || at === document.body || parts.box.contains(at)) inView();
   };
   const placePicture = (wide) => {
     if (wide && !field) row.append(picture.element);
