@@ -5,8 +5,9 @@
 // The names are those of the runtime services they stand for, so a program reads
 // as it would on a Windows console. Which backend answers them is chosen when the
 // program is linked: the Windows console (windows.cpp), a POSIX terminal
-// (posix.cpp), the terminal of a web page (web.cpp), the same terminal for a
-// program compiled in the page itself, with WASI (wasi.cpp), or a scripted
+// (posix.cpp), the terminal of a web page (page.cpp, with the page's calls of
+// web.cpp for a module built with Emscripten, or of wasi.cpp for a program
+// compiled in the page itself, with WASI), or a scripted
 // stand-in that tests use (scripted.cpp: it writes a marker instead of waiting
 // or changing the terminal, and keeps a fixed clock).
 #pragma once

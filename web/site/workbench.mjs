@@ -140,7 +140,7 @@ function cachedCompiler() {
 // programs.json: each program's files, its own first.
 const programs = JSON.parse(fs.readFileSync(path.join(root, 'programs.json'), 'utf8'));
 const programSources = [...new Set(programs.flatMap((p) => p.sources))];
-const consoleSources = ['input.cpp', 'random.cpp', 'commands.cpp', 'streams.cpp', 'streams_wasi.cpp', 'wasi.cpp']
+const consoleSources = ['input.cpp', 'random.cpp', 'commands.cpp', 'streams.cpp', 'streams_wasi.cpp', 'page.cpp', 'wasi.cpp']
   .map((f) => `console/${f}`);
 const read = (file) => fs.readFileSync(path.join(root, file));
 

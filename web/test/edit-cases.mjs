@@ -3,14 +3,14 @@
 // its transcripts' dialogues as the built module does; a change shows in
 // the dialogue; a compile error is marked on its line while the previous
 // build runs on; an endless loop leaves the page free and Stop ends it; a
-// phone edits and answers; the edits are kept; the compiler is kept for use
-// offline; axe-core finds nothing with the editor open.
+// phone edits and answers (axe-core finds nothing with the editor open,
+// there and on a desktop); the edits are kept; the compiler is kept for use
+// offline (delivery.mjs).
 import assert from 'node:assert/strict';
 import {
-  axeViolations, desktop, openProgram, phone, programNames, quickTranscripts, screenLines, withBrowser, withContext,
-  withServer, given,
+  axeViolations, openProgram, phone, programNames, quickTranscripts, screenLines, withBrowser,
 } from './page-helpers.mjs';
-import { assertSameText, hold, nextWait, recorded, shownOfEach } from './transcripts.mjs';
+import { assertSameText, hold, shownOfEach } from './transcripts.mjs';
 
 export const cases = {};
 
@@ -133,7 +133,8 @@ cases['edit-changes-show'] = () =>
 
 // A compile error is marked on its line, with clang's message under the
 // page's sentence, and the build before it runs on; a name used but never
-// defined is named.
+// defined is named. axe-core finds nothing there (the desktop's workbench at
+// its fullest).
 cases['edit-errors'] = () =>
   withBrowser(async (context, url) => {
     const page = await openProgram(context, url, 'primemarks');
@@ -160,6 +161,9 @@ cases['edit-errors'] = () =>
         ?.textContent);
     });
     assert.equal(marked, at, 'the error is marked on its line');
+    // axe-core finds nothing with the editor open, an error marked in it
+    // and the compiler's messages under the sentence.
+    assert.deepEqual(await axeViolations(page), [], 'axe-core on the workbench with an error marked');
     // The build before runs on, where it was.
     const after = await page.evaluate(() => ({ waits: window.consoleRecord.waits, text: window.consoleRecord.text() }));
     assert.deepEqual(after, before, 'the failed build touched the run');
@@ -213,7 +217,7 @@ cases['edit-endless'] = () =>
   });
 
 // A phone: the editor takes the phone's keyboard, the build runs, and the
-// answer field answers it.
+// answer field answers it; axe-core finds nothing there.
 cases['edit-phone'] = () =>
   withBrowser(async (context, url) => {
     const page = await openProgram(context, url, 'primemarks');
@@ -237,6 +241,7 @@ cases['edit-phone'] = () =>
     await page.fill('form.answer input', '13');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => window.consoleRecord.text().includes('13 is a prime, said the phone'));
+    assert.deepEqual(await axeViolations(page), [], 'axe-core on the phone\u2019s workbench');
     // Nothing needs sideways scrolling: neither the page nor the code,
     // whose long lines wrap.
     const wide = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
@@ -266,18 +271,3 @@ cases['edit-kept'] = () =>
     assert.doesNotMatch(await shownText(), /my change/);
     await page.waitForFunction(() => window.consoleRecord.build === 'built');
   });
-
-// axe-core finds nothing on a page with the editor open and a build's
-// report shown, on a desktop and on a phone.
-for (const [name, device] of [['desktop', desktop], ['phone', phone]]) {
-  cases[`edit-axe:${name}`] = () =>
-    withBrowser(async (context, url) => {
-      const page = await openProgram(context, url, 'anyof');
-      await page.waitForSelector('.edit-button');
-      await openWorkbench(page);
-      const source = await fileText(page, 'setalgebra/anyof.cpp');
-      await setFile(page, 'setalgebra/anyof.cpp', source.replace('int main() {', 'int main() {\n    int unused;'));
-      assert.equal(await compileAndRun(page), 'built');
-      assert.deepEqual(await axeViolations(page), [], `axe-core on the workbench (${name})`);
-    }, device);
-}

@@ -199,13 +199,16 @@ function fitToWindow(parts, inView) {
     if (field) return field.form.getBoundingClientRect().bottom - terminal.bottom + padding + 12;
     return terminal.top + window.scrollY + controls.getBoundingClientRect().bottom - terminal.bottom + padding + 12;
   };
-  // The prompt is brought back into sight unless the reader is elsewhere:
-  // a phone's keyboard that comes up for the code's editor must leave the
-  // code in sight, not the terminal.
+  // The prompt is brought back into sight unless the reader is typing
+  // elsewhere: a phone's keyboard that comes up for the code's editor must
+  // leave the code in sight, not the terminal.
+  const typingElsewhere = () => {
+    const at = document.activeElement;
+    return Boolean(at && !parts.box.contains(at) && (at.isContentEditable || at.matches('input, textarea')));
+  };
   const refit = () => {
     screen.refit(measuredAround());
-    const at = document.activeElement;
-    if (!at || at === document.body || parts.box.contains(at)) inView();
+    if (!typingElsewhere()) inView();
   };
   const placePicture = (wide) => {
     if (wide && !field) row.append(picture.element);
