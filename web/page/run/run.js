@@ -44,9 +44,7 @@ export function createRun(name, { draw = null } = {}) {
   };
   let session = null;
   let instance = null;
-  // What starts a run: the built module, or a build made in the page (use()).
-  const builtModule = (current, sink) => launchProgram(name, current, sink);
-  let launch = builtModule;
+  let launcher = null; // a build made in the page (use()), or null: the built module
 
   const enter = (phase) => {
     if (phase === facts.phase) return;
@@ -77,7 +75,7 @@ export function createRun(name, { draw = null } = {}) {
       status: null, error: null, instance: null, loadedAt: null, startedAt: null, firstWaitAt: null, endedAt: null,
     });
     facts.phase = null;
-    facts.build = launch === builtModule ? 'built' : 'edited';
+    facts.build = launcher ? 'edited' : 'built';
     emit('start');
     emit('waitingAt', null);
     enter('loading');
@@ -98,7 +96,7 @@ export function createRun(name, { draw = null } = {}) {
       },
     });
     session = current;
-    launch(current, {
+    (launcher ?? ((...args) => launchProgram(name, ...args)))(current, {
       asked: () => {
         facts.loadedAt = performance.now();
       },
@@ -128,12 +126,10 @@ export function createRun(name, { draw = null } = {}) {
     },
     start,
     stop,
-    // The next runs start with `launcher(session, sink)` (a program
-    // compiled in the page, workbench/launch.js), or, given null, with the
-    // built module again. facts.build says which a run is: 'built' or
-    // 'edited'.
-    use(launcher) {
-      launch = launcher ?? builtModule;
+    // The next runs start with `next(session, sink)` (workbench/launch.js),
+    // or, given null, with the built module again (facts.build says which).
+    use(next) {
+      launcher = next;
     },
     // What the terminal's keys send (as a terminal sends them: "\r" for
     // Enter, "\x7f" for Backspace, "\x04" for Ctrl-D).
