@@ -154,7 +154,7 @@ const bundled = await build({
     // The workbench's workers, each a script of its own that the page starts.
     ...(workbench && {
       'compiler-worker': path.join(web, 'page', 'workbench', 'compiler-worker.js'),
-      'program-worker': path.join(web, 'page', 'workbench', 'program-worker.js'),
+      'program-worker': path.join(web, 'page', 'run', 'launch', 'program-worker.js'),
     }),
   },
   bundle: true,

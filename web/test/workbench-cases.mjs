@@ -17,7 +17,7 @@ import zlib from 'node:zlib';
 import { given, runFromCommandLine } from './page-helpers.mjs';
 import { assertSameText, scriptedClock, transcriptsOf } from './transcripts.mjs';
 import { readKit } from '../page/workbench/kit.js';
-import { runProgram } from '../page/workbench/host.js';
+import { runProgram } from '../page/run/launch/host.js';
 import { buildProgram } from '../page/workbench/toolchain.js';
 
 // The compiler's 75 MB of wasm: V8's baseline compiler alone makes these few

@@ -9,7 +9,7 @@
 //   ended    it ended by itself
 //   stopped  Stop, or the page was left
 //   failed   the module could not be downloaded
-import { launchProgram } from './loader.js';
+import { launchProgram } from './launch/built.js';
 import { Session } from './session.js';
 import { createTranscript } from './transcript.js';
 import { showRun } from './record.js';

@@ -3,7 +3,7 @@
 // comes while the rest of the page loads. Built into the head from the same
 // modules the page reads the address and loads programs with.
 import { chosenAddress } from '../common/address.js';
-import { startInHead } from '../run/loader.js';
+import { startInHead } from '../run/launch/built.js';
 
 // Filled in when the site is built: the programs' names.
 // eslint-disable-next-line no-undef

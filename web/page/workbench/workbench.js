@@ -15,8 +15,8 @@ import { createEditor } from './editor.js';
 import { downloadChanged, forgetEdits, loadEdits, saveEdits } from './edits.js';
 import { compilerPanel } from './compiler-panel.js';
 import { buildProgram, warmUp } from './compiler.js';
-import { compiledLauncher } from './launch.js';
-import { maxOutput } from './channel.js';
+import { compiledLauncher } from '../run/launch/compiled.js';
+import { maxOutput } from '../run/launch/channel.js';
 import { buildReport } from './build-report.js';
 import { addStyle } from './style.js';
 

@@ -5,7 +5,7 @@
 // and commands as for a built program; here its answers cross to the worker
 // through the shared memory (channel.js). Ending the run ends the worker at
 // once, whatever the program is doing.
-import { siteFile } from '../common/files.js';
+import { siteFile } from '../../common/files.js';
 import { answer, createShared } from './channel.js';
 
 // The session's calls that wait, each answered once it is over: a stopped

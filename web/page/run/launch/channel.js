@@ -5,7 +5,7 @@
 //   bytes 4-7    the answer's length in bytes, or -1 (the end of input)
 //   bytes 8-15   a number (the clock's seconds)
 //   bytes 16...  the answer's bytes (a typed line)
-import { transcriptLimit } from '../run/transcript.js';
+import { transcriptLimit } from '../transcript.js';
 
 const answerSize = 65536;
 

@@ -4,7 +4,7 @@
 // that failed is forgotten, so the next try fetches again. The page's head
 // starts the download (head.js) while the page's own script loads; the page
 // takes it over from there.
-import { siteFile } from '../common/files.js';
+import { siteFile } from '../../common/files.js';
 
 // Loads the classic script `src`; the promise settles when it has run or has
 // failed.
