@@ -1,8 +1,9 @@
 // What the console commands do in the page. The program has told them apart
-// and checked their values (console/web.cpp); here they take effect: "cls"
-// clears the terminal and its scrollback, "title" names the page and the
-// heading above the terminal, "color" recolours the whole terminal with the
-// Windows console's palette, "mode" gives it the columns asked for.
+// and checked their values (console/commands.cpp, called by console/page.cpp)
+// and hands them over as values; here they take effect: "cls" clears the
+// terminal and its scrollback, "title" names the page and the heading above
+// the terminal, "color" recolours the whole terminal with the Windows
+// console's palette, "mode" gives it the columns asked for.
 export function commandEffects(screen, heading) {
   const effects = {
     clear: () => screen.clear(),

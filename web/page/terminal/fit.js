@@ -2,7 +2,7 @@
 // what must be seen with it), and its text size, the reader's choice,
 // remembered, and never below 12 CSS pixels. Its columns are the program's
 // (80, or what "mode" asked for); a narrow screen wraps them (screen.js).
-export const fontFamily = '"DejaVu Sans Mono", Consolas, "Liberation Mono", monospace';
+// Its font is the page's style's (--terminal-font).
 const fontSizes = [12, 13, 15, 17, 20, 24, 28, 32, 40];
 export const defaultColumns = 80;
 // The rows of a tall window: more would only push what stands below the
@@ -60,15 +60,16 @@ export function nextFontSize(size, step) {
 }
 
 // The width of one character cell in the terminal's font, measured once per
-// size, over a run of characters.
+// size, over a run of characters (in the terminal's own font, as the style
+// names it for the terminal and the code alike).
 const cells = new Map();
 export function cellSize(fontSize) {
   if (!cells.has(fontSize)) {
     const probe = document.createElement('span');
     probe.textContent = 'W'.repeat(40);
     Object.assign(probe.style, {
-      position: 'absolute', visibility: 'hidden', whiteSpace: 'pre', fontFamily, fontSize: `${fontSize}px`,
-      lineHeight: 'normal',
+      position: 'absolute', visibility: 'hidden', whiteSpace: 'pre', fontFamily: 'var(--terminal-font)',
+      fontSize: `${fontSize}px`, lineHeight: 'normal',
     });
     document.body.append(probe);
     const box = probe.getBoundingClientRect();

@@ -9,7 +9,12 @@
 // The page's own lines (a run's end) stand among them, marked as notes.
 // The oldest lines go once there are more than `keep`.
 
-export function terminalLines({ keep = 2000 } = {}) {
+// The lines the terminal keeps: enough to scroll back over any of the
+// programs' dialogues, few enough that a program writing for hours costs no
+// more.
+export const scrollback = 2000;
+
+export function terminalLines({ keep = scrollback } = {}) {
   let lines = [{ text: '', note: false }];
   let column = 0;
   let widest = 0;     // the widest line since the start, in cells

@@ -5,14 +5,12 @@
 // readers work as on any text. It keeps the columns the program asked for (80,
 // or what "mode" gave it: a desktop scrolls them sideways in the box, a narrow
 // screen wraps them), the console's two colours for the whole window, a
-// cursor, and the newest `keep` lines. Its screen carries the attribute
+// cursor, and the newest lines (as many as lines.js keeps). Its screen carries the attribute
 // data-terminal-screen: its text is what the terminal shows.
 import { element } from '../common/dom.js';
 import { cellsOf, terminalLines, unitsOf } from './lines.js';
 import { readableColours } from './palette.js';
 import * as fit from './fit.js';
-
-export const scrollback = 2000;
 
 // A table's line: columns set apart by runs of spaces, twice or more.
 const tableLine = /\S {2,}\S.*\S {2,}\S/;
@@ -183,7 +181,7 @@ function onWidthChange(node, changed) {
 // what was typed or pasted. `tooWide(columns)`: a table's line is wider than
 // the columns shown; `fits()`: none is.
 export function terminalScreen({ label, typeInstead = null, keys = () => {}, tooWide = () => {}, fits = () => {} }) {
-  const text = terminalLines({ keep: scrollback });
+  const text = terminalLines();
   const screen = element('div', { class: 'terminal-screen', 'data-terminal-screen': '' });
   const input = keyField(label, typeInstead);
   // The field under the newest line, where the keyboard's focus keeps the box.

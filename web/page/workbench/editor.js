@@ -54,7 +54,7 @@ const look = EditorView.theme({
   '&.cm-focused': { outline: '3px solid #0969da', outlineOffset: '2px' },
   '.cm-scroller': {
     overflow: 'auto',
-    fontFamily: '"DejaVu Sans Mono", Consolas, "Liberation Mono", monospace',
+    fontFamily: 'var(--terminal-font)',
     lineHeight: '1.45',
   },
   '.cm-content': { caretColor: '#1f2328' },
