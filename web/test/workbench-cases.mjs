@@ -1,12 +1,15 @@
 // The workbench's compiler and console, in Node alone: every program built
 // as the page builds it (its own file compiled with the kit's recipe, linked
 // with the kit's other files) must hold its transcripts' dialogues as the
-// native program does; the compiler's complaints must name the place; and
-// the console must end its input once and read a line longer than it takes.
-//   node test/workbench-cases.mjs --root REPOSITORY --kit COMPILER_FOLDER CASE...
+// native program does, read through the marker reader; the compiler's
+// complaints must name the place; the console must end its input once and
+// read a line longer than it takes; the C library's clocks must be the
+// page's; and the recipe's stack must hold a deep recursion.
+//   node test/workbench-cases.mjs --root REPOSITORY --kit COMPILER_FOLDER --shown TRANSCRIPT_SHOWN CASE...
 //   node test/workbench-cases.mjs --root REPOSITORY --list
 // COMPILER_FOLDER: what site/workbench.mjs made (the site's compiler/); the
-// compiler is unpacked from it as the page unpacks it.
+// compiler is unpacked from it as the page unpacks it. TRANSCRIPT_SHOWN: the
+// build's marker reader (console/tools).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -15,8 +18,11 @@ import { pathToFileURL } from 'node:url';
 import v8 from 'node:v8';
 import zlib from 'node:zlib';
 import { given, runFromCommandLine } from './page-helpers.mjs';
-import { assertSameText, scriptedClock, transcriptsOf } from './transcripts.mjs';
+import {
+  assertSameText, scriptedClock, shownOfEach, transcriptsOf, waitedIn,
+} from './transcripts.mjs';
 import { readKit } from '../page/workbench/kit.js';
+import { maxOutput } from '../page/run/launch/channel.js';
 import { runProgram } from '../page/run/launch/host.js';
 import { buildProgram } from '../page/workbench/toolchain.js';
 
@@ -58,29 +64,40 @@ async function build(sources, edited) {
   return buildProgram(runClang, kit, sources, edited);
 }
 
-// What the page would show and do, written down as the scripted console
-// writes it (console/scripted.cpp): each wait and command a marker in the
-// output, the clock standing at the scripted second. Input is handed over a
-// line at a time, cut where the program's buffer ends; after the end of
-// input the console must not be asked again.
+// The page's console, scripted: what the program writes kept as the page
+// shows it (the pause's prompt is the program's own), and each wait and
+// command kept as a call, the clock standing at the scripted second. Input
+// is handed over a line at a time, cut where the program's buffer ends;
+// after the end of input the console must not be asked again. A run that
+// does not end (a fault in the console's reads or writes can make the C
+// library ask forever) fails once it has written more than a page's run
+// keeps, or called the console 10000 times (the longest dialogue of the
+// transcripts makes under 500 calls).
+const maxCalls = 10000;
 function scriptedConsole(name, input) {
-  const encoder = new TextEncoder();
   const output = [];
   const events = [];
-  let rest = encoder.encode(input);
+  let written = 0;
+  let rest = new TextEncoder().encode(input);
   let ended = false;
-  const mark = (text) => output.push(encoder.encode(`[[${text}]]`));
-  const hex = (n) => n.toString(16).toUpperCase();
-  const wait = (kind) => events.push({ kind, at: events.at(-1)?.kind === 'waitingAt' ? events.at(-1).where : null });
+  const called = (kind, fields = {}) => {
+    assert.ok(events.length < maxCalls, `${name}: still running after ${maxCalls} calls of the console`);
+    events.push({ kind, at: events.at(-1)?.kind === 'waitingAt' ? events.at(-1).where : null, ...fields });
+  };
   return {
     name,
     events,
     text: () => new TextDecoder().decode(Buffer.concat(output)),
-    write: (bytes) => output.push(bytes.slice()),
+    // The milliseconds of every timed wait, together.
+    waited: () => events.filter((e) => e.kind === 'sleep').reduce((sum, e) => sum + e.milliseconds, 0),
+    write(bytes) {
+      written += bytes.length;
+      assert.ok(written <= maxOutput, `${name}: still running after writing more than ${maxOutput} bytes`);
+      output.push(bytes.slice());
+    },
     readLine(capacity) {
       assert.ok(!ended, `${name}: asked for input again after its end`);
-      wait('readLine');
-      events.at(-1).capacity = capacity;
+      called('readLine', { capacity });
       if (rest.length === 0) {
         ended = true;
         return null;
@@ -91,35 +108,23 @@ function scriptedConsole(name, input) {
       rest = rest.subarray(size);
       return line;
     },
-    waitForKey: () => wait('waitForKey'),
-    sleep(milliseconds) {
-      wait('sleep');
-      mark(`wait ${milliseconds}`);
-    },
-    waitingAt: (file, line) => events.push({ kind: 'waitingAt', where: `${file}:${line}` }),
+    waitForKey: () => called('waitForKey'),
+    sleep: (milliseconds) => called('sleep', { milliseconds }),
+    waitingAt: (file, line) => called('waitingAt', { where: `${file}:${line}` }),
     now: () => scriptedClock.getTime() / 1000,
-    clear: () => mark('cls'),
-    title: (text) => mark(`title ${text}`),
-    colour: (background, foreground) => mark(`color ${hex(background)}${hex(foreground)}`),
-    columns: (count) => mark(`mode ${count}`),
+    clear: () => called('clear'),
+    title: (text) => called('title', { text }),
+    colour: (background, foreground) => called('colour', { background, foreground }),
+    columns: (count) => called('columns', { count }),
   };
 }
 
-// A transcript's output as the page's console writes it: the pause's own
-// text where the scripted console marks it, and nothing where it marks the
-// code page or the locale, which the page's console leaves alone.
-function asWritten(transcriptOut) {
-  const pausePrompt = /pausePrompt\[\] = "([^"]*)";/.exec(sourceOf('console/markers.h'))[1];
-  return transcriptOut
-    .replaceAll('[[pause]]', `${pausePrompt}\n`)
-    .replace(/\[\[(code page|locale) [^\]]*\]\]/g, '');
-}
-
-// Every wait is at a line of the program's own files, named as the
-// repository names them.
+// Every wait (a line, a key, a timed wait) is at a line of the program's own
+// files, named as the repository names them.
+const waitKinds = ['readLine', 'waitForKey', 'sleep'];
 function assertWaitsInSources(events, sources, what) {
   const lines = Object.fromEntries(Object.entries(sources).map(([file, text]) => [file, text.split('\n').length]));
-  for (const { kind, at } of events.filter((e) => e.kind !== 'waitingAt')) {
+  for (const { kind, at } of events.filter((e) => waitKinds.includes(e.kind))) {
     assert.ok(at, `${what}: a ${kind} without its place`);
     const [, file, line] = /^(.*):(\d+)$/.exec(at);
     assert.ok(Object.hasOwn(lines, file), `${what}: a ${kind} at ${at}, outside the program's files`);
@@ -137,10 +142,15 @@ function differentialCases(names) {
       assert.ok(built.wasm, `${name} does not build:\n${built.log}`);
       assert.equal(built.log, '', `${name}: the compiler complains`);
       const module = new WebAssembly.Module(built.wasm);
-      for (const t of transcriptsOf(given.transcripts, name)) {
+      const transcripts = transcriptsOf(given.transcripts, name);
+      // What the page shows of each, as the marker reader reads it; the
+      // timed waits, which show nothing, by their length.
+      const expected = shownOfEach(transcripts.map((t) => t.output));
+      for (const [n, t] of transcripts.entries()) {
         const host = scriptedConsole(name, t.input);
         assert.equal(runProgram(module, host), 0, `${name}/${t.name}: the exit status`);
-        assertSameText(host.text(), asWritten(t.output), `${name}/${t.name}`);
+        assertSameText(host.text(), expected[n], `${name}/${t.name}`);
+        assert.equal(host.waited(), waitedIn(t.output), `${name}/${t.name}: the milliseconds waited`);
         assertWaitsInSources(host.events, Object.fromEntries(sources.map((s) => [s, sourceOf(s)])), `${name}/${t.name}`);
       }
     };
@@ -187,13 +197,22 @@ cases.diagnostics = async () => {
     `the missing function named:\n${missing.log}`);
 };
 
+// A program of the tests' own, `lines` of workbench/NAME.cpp, built as the
+// page builds a student's file.
+async function testProgram(name, lines) {
+  const file = `workbench/${name}.cpp`;
+  const text = [...lines, ''].join('\n');
+  const built = await build([file], { [file]: text });
+  assert.ok(built.wasm, `${file} does not build:\n${built.log}`);
+  return { file, text, module: new WebAssembly.Module(built.wasm) };
+}
+
 // The console's input: a line longer than the program's buffer comes in
 // pieces and is read whole; the end of input, once met, stays without asking
 // again; the C library's reads (fd_read) and writes (fd_write) go to the
 // same console, in order; and the commands, the clock and the exit status.
 cases.console = async () => {
-  const test = 'workbench/console-test.cpp';
-  const program = [
+  const { file, text, module } = await testProgram('console-test', [
     '#include <cstdio>', '#include <iostream>', '#include <string>', '#include "console.h"',
     'int main() {',
     '    char first[6] = {}, rest[16] = {};',
@@ -206,15 +225,19 @@ cases.console = async () => {
     '    console::system("color 1e");', '    console::system("title Ж");', '    console::Sleep(7);',
     '    console::system("mode 20");', '    console::system("cls");', '    console::system("color 11");',
     '    std::cout << console::time(nullptr) << "\\n";',
-    '    return 3;', '}', '',
-  ].join('\n');
-  const built = await build([test], { [test]: program });
-  assert.ok(built.wasm, built.log);
+    '    return 3;', '}',
+  ]);
   const host = scriptedConsole('console-test', `abcdefgh\n${'x'.repeat(3000)}\ncd\n`);
-  assert.equal(runProgram(new WebAssembly.Module(built.wasm), host), 3, 'the exit status');
-  assertSameText(host.text(),
-    `stdio abcde fgh\n3000 xxx\n2 cd\nended\n[[color 1E]][[title Ж]][[wait 7]][[mode 20]][[cls]]${scriptedClock.getTime() / 1000}\n`,
-    'the console');
+  assert.equal(runProgram(module, host), 3, 'the exit status');
+  assertSameText(host.text(), `stdio abcde fgh\n3000 xxx\n2 cd\nended\n${scriptedClock.getTime() / 1000}\n`, 'the console');
+  // The commands in their order, colours as numbers; "color 11" (the same
+  // colour for both) is refused, as on Windows, and never reaches the page.
+  const commands = host.events.filter((e) => !['readLine', 'waitingAt'].includes(e.kind))
+    .map(({ kind, at, ...values }) => [kind, values]);
+  assert.deepEqual(commands, [
+    ['colour', { background: 1, foreground: 14 }], ['title', { text: 'Ж' }], ['sleep', { milliseconds: 7 }],
+    ['columns', { count: 20 }], ['clear', {}],
+  ], 'the commands');
   const reads = host.events.filter((e) => e.kind === 'readLine').map((e) => e.capacity);
   // One read by the C library, three for the long line, one each for "cd"
   // and the end.
@@ -222,8 +245,67 @@ cases.console = async () => {
   assert.ok(reads.slice(1).every((c) => c === reads[1]) && reads[1] < 3000, `the reads' capacities: ${reads}`);
   // The timed wait is at its line, named as the page names the file; the
   // reads by std::getline, which the programs never make, at none of theirs.
-  const sleepAt = program.split('\n').findIndex((l) => l.includes('Sleep')) + 1;
-  assert.deepEqual(host.events.find((e) => e.kind === 'sleep').at, `${test}:${sleepAt}`, 'the timed wait\'s place');
+  const sleepAt = text.split('\n').findIndex((l) => l.includes('Sleep')) + 1;
+  assert.deepEqual(host.events.find((e) => e.kind === 'sleep').at, `${file}:${sleepAt}`, 'the timed wait\'s place');
+};
+
+// A program that reads the clocks of the C++ library itself: the calendar
+// is the console's (the second a draw's link fixes, here the scripted one),
+// as console::time has it, and the steady clock the page's time as it
+// passes, read between the run's start and its end.
+cases.clocks = async () => {
+  const { module } = await testProgram('clock-test', [
+    '#include <chrono>', '#include <ctime>', '#include <iostream>', '#include "console.h"',
+    'int main() {',
+    '    using namespace std::chrono;',
+    '    std::cout << std::time(nullptr) << " " << console::time(nullptr) << " "',
+    '              << duration_cast<seconds>(system_clock::now().time_since_epoch()).count() << "\\n";',
+    '    std::cout << duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count() << "\\n";',
+    '}',
+  ]);
+  const host = scriptedConsole('clock-test', '');
+  const started = performance.now();
+  assert.equal(runProgram(module, host), 0, 'the exit status');
+  const ended = performance.now();
+  const [calendar, steady] = host.text().split('\n');
+  const second = scriptedClock.getTime() / 1000;
+  assert.equal(calendar, `${second} ${second} ${second}`, 'std::time, console::time and the system clock');
+  const microseconds = Number(steady);
+  assert.ok(microseconds >= Math.floor(started * 1000) && microseconds <= Math.ceil(ended * 1000),
+    `the steady clock at ${microseconds} µs, outside the run's ${started * 1000}..${ended * 1000} µs`);
+};
+
+// A program's stack is as large as a Windows console program's (1 MB): a
+// recursion that holds more than half of it, a kilobyte a call, runs to its
+// end with the right sum.
+cases.stack = async () => {
+  const { module } = await testProgram('stack-test', [
+    '#include <iostream>',
+    'int deep(int depth) {',
+    '    volatile char frame[1024];',
+    '    frame[depth % 1024] = static_cast<char>(depth % 100);',
+    '    int below = depth > 0 ? deep(depth - 1) : 0;',
+    '    return below + frame[depth % 1024];',
+    '}',
+    'int main() {',
+    '    int depth = 0;',
+    '    std::cin >> depth;',
+    '    std::cout << deep(depth) << "\\n";',
+    '}',
+  ]);
+  const depth = 600;
+  const host = scriptedConsole('stack-test', `${depth}\n`);
+  let sum = 0;
+  for (let d = 0; d <= depth; d += 1) sum += d % 100;
+  const what = `a recursion ${depth} kilobytes deep`;
+  let status = null;
+  try {
+    status = runProgram(module, host);
+  } catch (error) {
+    assert.fail(`${what} ran out of its stack: ${error.message}`);
+  }
+  assert.equal(status, 0, `${what}: the exit status`);
+  assert.equal(host.text(), `${sum}\n`, what);
 };
 
 await runFromCommandLine({ kit: { type: 'string' } }, (names, options) => {
