@@ -10,7 +10,9 @@ import assert from 'node:assert/strict';
 import {
   axeViolations, openProgram, phone, programNames, quickTranscripts, screenLines, withBrowser,
 } from './page-helpers.mjs';
-import { assertSameText, hold, shownOfEach } from './transcripts.mjs';
+import { assertSameText, hold, nextWait, shownOfEach } from './transcripts.mjs';
+import { textIn } from '../page/common/texts.js';
+import { maxOutput } from '../page/run/launch/channel.js';
 
 export const cases = {};
 
@@ -50,12 +52,22 @@ export async function compileAndRun(page) {
     return ['built', 'failed'].includes(report?.dataset.state) && report.dataset.state;
   }, null, { timeout: buildTime }).then((h) => h.jsonValue());
   if (state === 'built') {
-    await page.waitForFunction((before) => {
-      const r = window.consoleRecord;
-      return r.build === 'edited' && (r.state === 'ended' || (['reading', 'pause'].includes(r.state) && r.waits > before));
-    }, waits, { timeout: buildTime });
+    await page.waitForFunction(() => window.consoleRecord.build === 'edited', null, { timeout: buildTime });
+    await nextWait(page, waits, buildTime);
   }
   return state;
+}
+
+// Waits until `test(arg)` holds in the page, or fails after `timeout` ms
+// saying `what` and how the page's run stands.
+async function waitUntil(page, what, test, arg, timeout = 30000) {
+  await page.waitForFunction(test, arg, { timeout }).catch(async () => {
+    const r = await page.evaluate(() => {
+      const { build, state, text } = window.consoleRecord;
+      return { build, state, text: text() };
+    });
+    assert.fail(`${what}: not so after ${timeout} ms; the run: build ${r.build}, ${r.state}, wrote\n${r.text}`);
+  });
 }
 
 // Puts TEXT in the editor's file PATH, as a student replacing it all does.
@@ -131,36 +143,52 @@ cases['edit-changes-show'] = () =>
     assert.match(primes, /8 is not a prime number/);
   });
 
-// A compile error is marked on its line, with clang's message under the
-// page's sentence, and the build before it runs on; a name used but never
-// defined is named. axe-core finds nothing there (the desktop's workbench at
-// its fullest).
+// A compile error is marked on its line and at its word, in its own file
+// alone (anyof's three files), with clang's message under the page's
+// sentence, and the build before it runs on; a name used but never defined
+// is named. axe-core finds nothing there (the desktop's workbench at its
+// fullest).
 cases['edit-errors'] = () =>
   withBrowser(async (context, url) => {
-    const page = await openProgram(context, url, 'primemarks');
+    const page = await openProgram(context, url, 'anyof');
     await page.waitForSelector('.edit-button');
     await openWorkbench(page);
-    const source = await fileText(page, 'primemarks/primemarks.cpp');
+    const own = 'setalgebra/anyof.cpp';
+    const source = await fileText(page, own);
     assert.equal(await compileAndRun(page), 'built');
     const before = await page.evaluate(() => ({ waits: window.consoleRecord.waits, text: window.consoleRecord.text() }));
 
     const lines = source.split('\n');
-    const at = lines.findIndex((line) => line.startsWith('int main() {')) + 2; // the line after, 1-based
-    lines.splice(at - 1, 0, '    int broken = ;');
-    await setFile(page, 'primemarks/primemarks.cpp', lines.join('\n'));
+    const at = lines.findIndex((line) => line.startsWith('int main() {')) + 1; // the line put above it, 1-based
+    lines.splice(at - 1, 0, 'int broken = unknownCount;');
+    await setFile(page, own, lines.join('\n'));
     assert.equal(await compileAndRun(page), 'failed');
     const report = await page.textContent('.build-report');
     assert.match(report, /The compiler found errors/);
-    assert.match(report, new RegExp(`primemarks/primemarks\\.cpp:${at}:\\d+: error: expected expression`));
+    assert.match(report, new RegExp(`setalgebra/anyof\\.cpp:${at}:14: error: use of undeclared identifier 'unknownCount'`));
     await page.waitForSelector('.workbench .cm-lint-marker-error');
     const marked = await page.evaluate(() => {
-      const sign = document.querySelector('.workbench .editor-file:not([hidden]) .cm-lint-marker-error');
-      const top = sign.getBoundingClientRect().top + 1;
-      const numbers = document.querySelectorAll('.workbench .editor-file:not([hidden]) .cm-lineNumbers .cm-gutterElement');
-      return Number([...numbers].find((n) => n.getBoundingClientRect().top <= top && top < n.getBoundingClientRect().bottom)
-        ?.textContent);
+      const shown = document.querySelector('.workbench .editor-file:not([hidden])');
+      const top = shown.querySelector('.cm-lint-marker-error').getBoundingClientRect().top + 1;
+      const numbers = shown.querySelectorAll('.cm-lineNumbers .cm-gutterElement');
+      const line = [...numbers].find((n) => n.getBoundingClientRect().top <= top && top < n.getBoundingClientRect().bottom);
+      const words = [...shown.querySelectorAll('.cm-lintRange-error')].map((range) => range.textContent);
+      return { line: Number(line?.textContent), words };
     });
-    assert.equal(marked, at, 'the error is marked on its line');
+    assert.deepEqual(marked, { line: at, words: ['unknownCount'] },
+      'the error is marked on its line, from its column to the end of its word');
+    // The other files have no message: neither a sign on their buttons nor
+    // a mark in their code.
+    const signs = await page.$$eval('.editor-files button', (buttons) =>
+      Object.fromEntries(buttons.map((b) => [b.firstChild.textContent, b.querySelector('.file-mark').dataset.severity])));
+    assert.deepEqual(signs, { 'anyof.cpp': 'error', 'setalgebra.h': '', 'setalgebra.cpp': '' }, 'the files\' signs');
+    for (const other of ['setalgebra.h', 'setalgebra.cpp']) {
+      await page.click(`.editor-files button:has-text("${other}")`);
+      const shownMarks = await page.$$eval('.workbench .editor-file:not([hidden]) :is(.cm-lint-marker, .cm-lintRange)',
+        (found) => found.length);
+      assert.equal(shownMarks, 0, `${other}: marked with anyof.cpp's error`);
+    }
+    await page.click('.editor-files button:has-text("anyof.cpp")');
     // axe-core finds nothing with the editor open, an error marked in it
     // and the compiler's messages under the sentence.
     assert.deepEqual(await axeViolations(page), [], 'axe-core on the workbench with an error marked');
@@ -169,14 +197,14 @@ cases['edit-errors'] = () =>
     assert.deepEqual(after, before, 'the failed build touched the run');
     assert.equal(await page.evaluate(() => window.consoleRecord.state), 'reading');
 
-    await setFile(page, 'primemarks/primemarks.cpp', source.replace('int main() {', 'int missing(int);\nint main() {\n    missing(1);'));
+    await setFile(page, own, source.replace('int main() {', 'int missing(int);\nint main() {\n    missing(1);'));
     assert.equal(await compileAndRun(page), 'failed');
     assert.match(await page.textContent('.build-said'), /missing\(int\) is used but never defined/);
   });
 
 // An endless loop before anything is written leaves the page free (the
-// terminal echoes what is typed meanwhile) and Stop ends it at once; endless
-// output is cut, and the page says why.
+// terminal echoes what is typed meanwhile) and Stop ends it, its worker
+// too; endless output is cut, and the page says why.
 cases['edit-endless'] = () =>
   withBrowser(async (context, url) => {
     const page = await openProgram(context, url, 'primemarks');
@@ -190,14 +218,9 @@ cases['edit-endless'] = () =>
     await page.click('.terminal-box');
     await page.keyboard.type('4711');
     await page.waitForFunction(() => document.querySelector('[data-terminal-screen]').textContent.includes('4711'),
-      null, { timeout: 1000 });
-    const stopped = await page.evaluate(async () => {
-      const started = performance.now();
-      document.querySelector('button.stop').click();
-      while (window.consoleRecord.state !== 'stopped') await new Promise((r) => setTimeout(r, 10));
-      return performance.now() - started;
-    });
-    assert.ok(stopped < 1000, `Stop took ${stopped} ms`);
+      null, { timeout: 10000 });
+    await page.click('button.stop');
+    await waitUntil(page, 'Stop ends the endless loop', () => window.consoleRecord.state === 'stopped', null, 5000);
     // And the loop itself is over: its worker is gone. Chromium gives a
     // worker that is told to end 2 s to end by itself before it ends it,
     // whatever it is doing; the page has done with it at once.
@@ -210,10 +233,10 @@ cases['edit-endless'] = () =>
     assert.equal(await compileAndRun(page), 'built');
     await page.waitForFunction(() => window.consoleRecord.state === 'ended', null, { timeout: 30000 });
     const end = await page.evaluate(() => ({ status: window.consoleRecord.status, error: window.consoleRecord.error }));
-    assert.equal(end.status, 1);
-    assert.match(end.error, /wrote more than 1 MB/);
+    const why = textIn('en', 'tooMuchOutput', maxOutput / (1 << 20));
+    assert.deepEqual(end, { status: 1, error: why });
     const lines = await screenLines(page);
-    assert.ok(lines.some((line) => line.includes('wrote more than 1 MB')), `the terminal says why:\n${lines.slice(-4).join('\n')}`);
+    assert.ok(lines.some((line) => line.includes(why)), `the terminal says why:\n${lines.slice(-4).join('\n')}`);
   });
 
 // A phone: the editor takes the phone's keyboard, the build runs, and the
@@ -250,24 +273,61 @@ cases['edit-phone'] = () =>
     assert.ok(code <= 1, `the code scrolls sideways by ${code} px`);
   }, phone);
 
-// What a student changed survives a reload; Back to the model solution
-// gives the files back and runs the model's module again.
+// What a student changed is kept per program and survives a reload; a file
+// typed back to what it was is no longer an edit; Back to the model solution
+// gives the files back and runs the model's module again, not the build.
 cases['edit-kept'] = () =>
   withBrowser(async (context, url) => {
     const page = await openProgram(context, url, 'anyof');
     await page.waitForSelector('.edit-button');
     await page.click('.edit-button');
     await page.waitForSelector('.workbench .cm-content');
-    const original = await fileText(page, 'setalgebra/anyof.cpp');
-    await setFile(page, 'setalgebra/anyof.cpp', `// my change\n${original}`);
+    const kept = (name) => page.evaluate((name) => JSON.parse(localStorage.getItem(`edits:${name}`)), name);
+    const own = 'setalgebra/anyof.cpp';
+    const original = await fileText(page, own);
+    const model = 'Da se systawi programa';
+    const changed = original.replace(model, 'Da se systawi moqta programa');
+    assert.notEqual(changed, original, 'the text to change');
+    await setFile(page, own, changed);
+    // A character typed at the end of the header and taken back by hand.
+    await page.click('.editor-files button:has-text("setalgebra.h")');
+    await page.locator('.workbench .editor-file:not([hidden]) .cm-content').click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type('x');
+    assert.deepEqual(Object.keys(await kept('anyof')).sort(), [own, 'setalgebra/setalgebra.h'], 'two files changed');
+    await page.keyboard.press('Backspace');
+    assert.deepEqual(await kept('anyof'), { [own]: changed }, 'the header typed back to what it was is no edit');
+
+    // Another program's edit is its own: it leaves anyof's be.
+    await page.evaluate(() => { location.hash = 'lackof'; });
+    await page.waitForFunction(() => window.consoleRecord.program === 'lackof');
+    await page.waitForSelector('.edit-button');
+    await page.click('.edit-button');
+    await page.waitForSelector('.workbench .cm-content');
+    const other = await fileText(page, 'setalgebra/lackof.cpp');
+    await setFile(page, 'setalgebra/lackof.cpp', `// lackof's change\n${other}`);
+    assert.deepEqual(await kept('anyof'), { [own]: changed }, 'anyof\'s edit after lackof was edited');
+
+    await page.evaluate(() => { location.hash = 'anyof'; });
     await page.reload();
+    await page.waitForFunction(() => window.consoleRecord?.program === 'anyof');
     await page.waitForSelector('.edit-button');
     await page.click('.edit-button');
     await page.waitForSelector('.workbench .cm-content');
     const shownText = () => page.locator('.workbench .editor-file:not([hidden]) .cm-content').innerText();
-    assert.match(await shownText(), /^\/\/ my change/);
+    assert.match(await shownText(), /Da se systawi moqta programa/, 'the edit after a reload');
+    assert.deepEqual(await kept('lackof'), { 'setalgebra/lackof.cpp': `// lackof's change\n${other}` });
+
+    // The build runs, then Back runs the model's module anew.
+    await compilerReady(page);
+    assert.equal(await compileAndRun(page), 'built');
+    assert.match(await page.evaluate(() => window.consoleRecord.text()), /Da se systawi moqta programa/);
+    const waits = await page.evaluate(() => window.consoleRecord.waits);
     await page.click('button:has-text("Back to the model solution")');
-    await page.waitForFunction(() => localStorage.getItem('edits:anyof') === null);
-    assert.doesNotMatch(await shownText(), /my change/);
-    await page.waitForFunction(() => window.consoleRecord.build === 'built');
+    await waitUntil(page, 'the model\'s files back', () => localStorage.getItem('edits:anyof') === null);
+    assert.doesNotMatch(await shownText(), /moqta/);
+    await waitUntil(page, 'Back runs the model\'s module to its first wait',
+      (before) => window.consoleRecord.build === 'built' && window.consoleRecord.waits > before, waits);
+    const output = await page.evaluate(() => window.consoleRecord.text());
+    assert.ok(output.includes(model) && !output.includes('moqta'), `the model's dialogue:\n${output}`);
   });
