@@ -6,6 +6,7 @@ import {
   transcript, withBrowser,
 } from './page-helpers.mjs';
 import { assertSameText, nextWait, recorded, shown, shownOfEach, transcriptsOf } from './transcripts.mjs';
+import { textIn } from '../page/common/texts.js';
 
 export const cases = {};
 
@@ -140,20 +141,46 @@ cases['phone-answers'] = () =>
     await page.waitForFunction(() => window.consoleRecord.state === 'reading');
   }, phone);
 
-// The end-of-input button is Ctrl-D: on an empty field the end of input.
+// The end-of-input button is Ctrl-D: on an empty field the end of input. Its
+// words stand on it, in the page's language; during a pause it is marked as
+// having nothing to do, and a tap on it there ends nothing: lottoplay, whose
+// pause leads to its menu, still asks there after Continue.
 cases['phone-end-of-input'] = () =>
   withBrowser(async (context, url) => {
     const t = transcript('anyof', 'end-at-count-prompt');
     const page = await openProgram(context, url, 'anyof');
+    const button = (key) => page.getByRole('button', { name: textIn('bg', key), exact: true });
     let now = await nextWait(page, 0);
-    await page.click('button.end-of-input');
+    assert.equal(await page.locator('button.end-of-input').innerText(), textIn('bg', 'endOfInput'), 'the button\'s words');
+    await button('endOfInput').click();
     now = await nextWait(page, now.waits);
     assert.equal(now.state, 'pause');
-    await page.click('button.continue');
+    await button('continue').click();
     now = await nextWait(page, now.waits);
     assert.equal(now.state, 'ended');
     assertSameText(await recorded(page), shown(t.output), 'anyof ended from the phone');
-  }, phone);
+    await page.close();
+
+    const lotto = await openProgram(context, url, 'lottoplay');
+    now = await nextWait(lotto, 0);
+    await lotto.focus('#answer');
+    await lotto.keyboard.insertText('1\n1\n');
+    now = await nextWait(lotto, now.waits);
+    assert.equal(now.state, 'pause');
+    const end = lotto.locator('button.end-of-input');
+    assert.equal(await end.getAttribute('aria-disabled'), 'true', 'the end of input offered during a pause');
+    const before = await recorded(lotto);
+    // Tapped as a thumb taps it, whatever it is marked.
+    await end.click({ force: true });
+    await lotto.waitForTimeout(500);
+    assert.deepEqual(await lotto.evaluate(() => [window.consoleRecord.state, window.consoleRecord.waits]), ['pause', now.waits],
+      'a tap on the end of input during a pause');
+    await lotto.locator('button.continue').click();
+    now = await nextWait(lotto, now.waits);
+    assert.equal(now.state, 'reading', 'lottoplay\'s menu after the pause');
+    assert.ok((await recorded(lotto)).startsWith(before), 'the run went on');
+    assert.equal(await end.getAttribute('aria-disabled'), 'false', 'the end of input at the menu');
+  }, { ...phone, locale: 'bg' });
 
 // The on-screen keyboard as a phone's browser brings it up: over the page.
 // The window (the layout viewport: window.innerHeight and the page's layout)
