@@ -6,6 +6,7 @@
 // The cases are those of the modules below, "transcripts:PROGRAM" and
 // "phone-words:PROGRAM" for every program with transcripts; CMake makes a
 // CTest case of each long case listed, or of a group's cases together.
+import { cases as compiler } from './compiler-cases.mjs';
 import { cases as dialogue, transcriptCases } from './dialogue-cases.mjs';
 import { cases as edits } from './edit-cases.mjs';
 import { cases as faults } from './fault-cases.mjs';
@@ -23,7 +24,7 @@ await runFromCommandLine({}, (programs) => [
   { group: 'transcripts', cases: transcriptCases(programs) }, { group: 'phone-words', cases: wordCases(programs) },
   { group: 'dialogue', cases: dialogue }, { group: 'phone', cases: phone }, { group: 'page', cases: page },
   { group: 'faults', cases: faults }, { group: 'pictures', cases: pictures }, { group: 'marks', cases: marks },
-  { group: 'keeping', cases: keeping },
+  { group: 'keeping', cases: keeping }, { group: 'compiler', cases: compiler },
   // The workbench's cases each load the compiler (seconds of a processor):
   // each is a CTest case of its own, so that they share the cores.
   edits,

@@ -82,10 +82,14 @@ const texts = {
     removeCompiler: 'Remove the compiler',
     compilerRemoved: 'The compiler was removed from this browser.',
     compilerFailed_network: 'The compiler could not be downloaded. Check the connection and try again.',
+    compilerFailed_missing: (file) =>
+      `The site did not send a file of the compiler (${file}). Try again later; the model solutions still run here.`,
     compilerFailed_memory:
-      'This device does not have the memory the compiler needs (2 GB). The model solutions still run here.',
+      'The compiler ran out of memory in this tab. Close other tabs or programs and try again.',
     compilerFailed_room: 'This browser has no room left to keep the compiler. Free some space and try again.',
-    compilerFailed_other: 'The compiler could not be started in this browser.',
+    compilerFailed_other: (what) => `The compiler could not be started in this browser: ${what}`,
+    deviceTooSmall: (gb) =>
+      `This device does not have the memory the compiler needs (${gb} GB). The model solutions still run here.`,
     workbenchReload: 'To run a compiled program, the page must be loaded again once.',
     reload: 'Load the page again',
     workbenchNotHere:
@@ -195,10 +199,14 @@ const texts = {
     removeCompiler: 'Премахни компилатора',
     compilerRemoved: 'Компилаторът е премахнат от този браузър.',
     compilerFailed_network: 'Компилаторът не можа да се изтегли. Проверете връзката и опитайте отново.',
+    compilerFailed_missing: (file) =>
+      `Сайтът не изпрати файл на компилатора (${file}). Опитайте отново по-късно; образцовите решения работят и тук.`,
     compilerFailed_memory:
-      'Това устройство няма паметта, нужна на компилатора (2 GB). Образцовите решения работят и тук.',
+      'Паметта в този раздел не стигна на компилатора. Затворете други раздели или програми и опитайте отново.',
     compilerFailed_room: 'В браузъра няма място за компилатора. Освободете място и опитайте отново.',
-    compilerFailed_other: 'Компилаторът не можа да се стартира в този браузър.',
+    compilerFailed_other: (what) => `Компилаторът не можа да се стартира в този браузър: ${what}`,
+    deviceTooSmall: (gb) =>
+      `Това устройство няма паметта, нужна на компилатора (${gb} GB). Образцовите решения работят и тук.`,
     workbenchReload: 'За да се пусне компилирана програма, страницата трябва да се зареди още веднъж.',
     reload: 'Зареди страницата отново',
     workbenchNotHere:

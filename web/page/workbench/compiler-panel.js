@@ -6,6 +6,7 @@ import { element } from '../common/dom.js';
 import { say, text } from '../common/language.js';
 import { oneTap } from '../common/taps.js';
 import { canRun, compilerManifest, compilerSize, loadCompiler, removeCompiler } from './compiler.js';
+import { reason } from './compiler-messages.js';
 import { reopenKey } from './places.js';
 
 const megabytes = (bytes) => (bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0);
@@ -15,16 +16,32 @@ const megabytes = (bytes) => (bytes / 1e6).toFixed(bytes < 1e7 ? 1 : 0);
 // the tab would be ended for want of memory rather than compile.
 const memoryNeeded = 2;
 
-// `ready()`: called once the compiler can build; the compiler is said to be
-// ready when the promise it returns settles.
-export function compilerPanel({ ready }) {
+// What the student is told of each reason a load failed; any other is told
+// as the worker said it.
+const failureKeys = new Map(Object.values(reason).map((r) => [r, `compilerFailed_${r}`]));
+const failureWords = ({ reason: why, message }) =>
+  say(failureKeys.get(why) ?? failureKeys.get(reason.other), String(message ?? ''));
+
+// `warm()`: called once the compiler is loaded, to have it build once; the
+// compiler is said to be ready when the promise it returns settles.
+// `onReady(usable)`: hears whether the compiler can build now: true once it
+// is ready, false as soon as it is removed, loaded again or lost.
+export function compilerPanel({ warm, onReady }) {
   const status = element('p', { class: 'compiler-said' });
   const actions = element('p', { class: 'controls compiler-actions' });
   const bar = element('progress', { class: 'compiler-progress', max: 1, value: 0, hidden: true });
   const box = element('div', { class: 'compiler', role: 'status' }, status, bar, actions);
   let closed = false;
   let manifest = null;
+  let usable = false;
+  // Each load, and each removal, is a new attempt: what an older one
+  // resolves to comes too late to be said.
+  let attempt = 0;
 
+  const setReady = (ready) => {
+    usable = ready;
+    if (!closed) onReady(ready);
+  };
   const show = (words, ...buttons) => {
     if (closed) return;
     status.replaceChildren(...words);
@@ -36,14 +53,20 @@ export function compilerPanel({ ready }) {
     node.addEventListener('click', oneTap(act));
     return node;
   };
+  const failed = (failure) => {
+    setReady(false);
+    show([failureWords(failure)], action('tryAgain', load));
+  };
 
   const load = () => {
+    const mine = ++attempt;
+    setReady(false);
     show([say('compilerPreparing')]);
     bar.hidden = false;
     bar.removeAttribute('value'); // unknown until the first bytes
     let said = -1;
-    loadCompiler(manifest, (done, total) => {
-      if (closed) return;
+    const progress = (done, total) => {
+      if (closed || mine !== attempt) return;
       bar.max = total;
       bar.value = done;
       // The words change by tenths, so a screen reader is not told of
@@ -53,22 +76,30 @@ export function compilerPanel({ ready }) {
         said = tenth;
         status.replaceChildren(say('compilerDownloading', megabytes(done), megabytes(total)));
       }
-    }).then(
+    };
+    const lost = (failure) => {
+      if (mine === attempt) failed(failure);
+    };
+    loadCompiler(manifest, { progress, lost }).then(
       async () => {
-        // Ready once its first build is made (ready() makes it): only then
+        if (mine !== attempt) return;
+        // Ready once its first build is made (warm() makes it): only then
         // is a build as quick as it will be.
         bar.hidden = true;
         status.replaceChildren(say('compilerPreparing'));
-        await ready();
+        await warm();
+        if (mine !== attempt) return;
         show([say('compilerReady')], action('removeCompiler', remove));
+        setReady(true);
       },
       (failure) => {
-        const reason = ['network', 'memory', 'room'].includes(failure.reason) ? failure.reason : 'other';
-        show([say(`compilerFailed_${reason}`)], action('tryAgain', load));
+        if (mine === attempt) failed(failure);
       },
     );
   };
   const remove = () => {
+    attempt += 1;
+    setReady(false);
     removeCompiler().then(() => {
       show([say('compilerRemoved')]);
       check();
@@ -83,7 +114,7 @@ export function compilerPanel({ ready }) {
       return show([say('compilerFailed_room')], action('tryAgain', check));
     }
     if (navigator.deviceMemory !== undefined && navigator.deviceMemory < memoryNeeded) {
-      return show([say('compilerFailed_memory')]);
+      return show([say('deviceTooSmall', memoryNeeded)]);
     }
     show([say('compilerSize', megabytes(size.total))], action('downloadCompiler', load, megabytes(size.total)));
   };
@@ -109,6 +140,10 @@ export function compilerPanel({ ready }) {
   check();
   return {
     element: box,
+    // Whether the compiler can build now (as onReady last said).
+    get ready() {
+      return usable;
+    },
     close() {
       closed = true;
     },

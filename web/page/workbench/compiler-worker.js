@@ -12,6 +12,7 @@
 // page, can remove them.
 import { readKit } from './kit.js';
 import { buildProgram } from './toolchain.js';
+import { compilerBytes, op, reason, reasonOf } from './compiler-messages.js';
 import { cacheName } from './places.js';
 
 const plainFetch = globalThis.fetch.bind(globalThis);
@@ -19,19 +20,35 @@ let progress = { done: 0, total: 0 };
 const keeping = []; // the copies the cache is still writing
 const tell = (message, transfer) => postMessage(message, transfer);
 
+// An error that says why loading failed (compiler-messages.js's reason).
+const failure = (why, message) => Object.assign(new Error(message), { reason: why });
+
+// A file of the compiler folder from the network: no answer, and an answer
+// without the file, are told apart (the second is the host's to mend).
+async function downloaded(url) {
+  const name = new URL(url).pathname.split('/').at(-1);
+  let response;
+  try {
+    response = await plainFetch(url, { cache: 'no-cache' });
+  } catch (error) {
+    throw failure(reason.network, `${name}: ${error.message}`);
+  }
+  if (!response.ok) throw failure(reason.missing, `${name}: ${response.status}`);
+  return response;
+}
+
 // A file of the compiler folder, from the cache or else the network (then
 // kept), counted as it comes.
 async function keptFile(url) {
   const cache = await caches.open(cacheName);
   const kept = await cache.match(url);
   if (kept) return kept;
-  const response = await plainFetch(url, { cache: 'no-cache' });
-  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  const response = await downloaded(url);
   keeping.push(cache.put(url, response.clone()));
   const counted = response.body.pipeThrough(new TransformStream({
     transform(chunk, controller) {
       progress.done += chunk.length;
-      tell({ op: 'progress', ...progress });
+      tell({ op: op.progress, ...progress });
       controller.enqueue(chunk);
     },
   }));
@@ -77,13 +94,13 @@ async function load({ folder, manifest, manifestUrl }) {
   }
   const kitUrl = new URL(manifest.kit, base).href;
   wanted.add(kitUrl);
-  progress = { done: 0, total: manifest.compiler.files.reduce((n, f) => n + f.bytes, 0) + manifest.kitBytes };
+  progress = { done: 0, total: compilerBytes(manifest) };
   // What is kept already counts as come.
   const cache = await caches.open(cacheName);
   for (const url of wanted) {
     if (url !== manifestUrl && await cache.match(url)) progress.done += sizeOf(manifest, base, url);
   }
-  tell({ op: 'progress', ...progress });
+  tell({ op: op.progress, ...progress });
   globalThis.fetch = compilerFetch(compressed);
   // The compiler's module is imported through the network, or without one
   // from the cache (the service worker answers from it): kept first.
@@ -109,15 +126,14 @@ function sizeOf(manifest, base, url) {
   return manifest.compiler.files.find((f) => new URL(f.name, base).href === url)?.bytes ?? 0;
 }
 
-// Why loading failed, as the page tells it: no network, too little memory
-// for the compiler (a WebAssembly memory or module that could not be
-// made), or no room to keep it.
-function reason(error) {
-  const message = String(error?.message ?? error);
-  if (error instanceof RangeError || /memory|allocat/i.test(message)) return 'memory';
-  if (error?.name === 'QuotaExceededError') return 'room';
-  if (error instanceof TypeError || /fetch|network|: \d{3}$/i.test(message)) return 'network';
-  return 'other';
+// Why loading failed, as the page tells it: what the error says of itself
+// (a file that did not come), or else what kind of error it is (too little
+// memory for the compiler: a WebAssembly memory or module that could not be
+// made; no room to keep it).
+function reasonFor(error) {
+  if (error?.reason) return error.reason;
+  if (error?.name === 'QuotaExceededError') return reason.room;
+  return reasonOf(`${error?.name ?? ''}: ${error?.message ?? error}`);
 }
 
 // Builds `program` ({ files: [{ path, text }], changed: [paths] }): the
@@ -139,29 +155,29 @@ const inTurn = (task) => {
 };
 
 self.onmessage = async ({ data }) => {
-  if (data.op === 'load') {
+  if (data.op === op.load) {
     try {
       await load(data);
-      tell({ op: 'ready' });
+      tell({ op: op.ready });
     } catch (error) {
-      tell({ op: 'failed', reason: reason(error), message: String(error?.message ?? error) });
+      tell({ op: op.failed, reason: reasonFor(error), message: String(error?.message ?? error) });
     }
-  } else if (data.op === 'warm') {
+  } else if (data.op === op.warm) {
     // A build whose result nobody waits for: the browser compiles the
     // compiler's code as it first runs it, and a first build takes three
     // times as long as the next. Done while the student edits, it makes the
     // first Compile and run as quick as the later ones.
-    inTurn(() => build(data.program).catch(() => {}).then(() => tell({ op: 'warmed' })));
-  } else if (data.op === 'build') {
+    inTurn(() => build(data.program).catch(() => {}).then(() => tell({ op: op.warmed })));
+  } else if (data.op === op.build) {
     inTurn(async () => {
       try {
         const result = await build(data.program);
         // A copy of its own, handed over whole: the compiler's may be a view
         // into a larger buffer.
         const wasm = result.wasm?.slice() ?? null;
-        tell({ op: 'built', id: data.id, ...result, wasm }, wasm ? [wasm.buffer] : []);
+        tell({ op: op.built, id: data.id, ...result, wasm }, wasm ? [wasm.buffer] : []);
       } catch (error) {
-        tell({ op: 'built', id: data.id, wasm: null, diagnostics: [], log: String(error?.stack ?? error) });
+        tell({ op: op.built, id: data.id, wasm: null, diagnostics: [], log: String(error?.stack ?? error) });
       }
     });
   }

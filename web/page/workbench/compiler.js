@@ -3,6 +3,7 @@
 // loading it with the progress made, a build, and removing what is kept.
 // One worker for the page: loaded once, it compiles every build after.
 import { siteFile } from '../common/files.js';
+import { compilerBytes, op, reason, reasonOf } from './compiler-messages.js';
 import { cacheName, compilerFolder as folder, manifestFile } from './places.js';
 
 const address = (file) => new URL(siteFile(file), location.href).href;
@@ -33,7 +34,7 @@ export async function compilerManifest() {
 
 // The bytes to download, compressed, and whether they are all kept already.
 export async function compilerSize(manifest) {
-  const total = manifest.compiler.files.reduce((n, f) => n + f.bytes, 0) + manifest.kitBytes;
+  const total = compilerBytes(manifest);
   const cache = await caches.open(cacheName);
   const names = [...manifest.compiler.files.map((f) => f.name), manifest.kit];
   const kept = await Promise.all(names.map((name) => cache.match(new URL(name, address(folder)).href)));
@@ -47,55 +48,84 @@ export async function removeCompiler() {
 }
 
 let worker = null;
-let loading = null;
+let loading = null; // { ready, listeners, lost, isReady }
 let builds = 0;
 const pending = new Map(); // build id -> resolve
 const warming = []; // resolves, in the order asked
 
+// Ends the worker, and with it every build and warm-up it still owed.
+// Returns what was loading, or loaded, for the caller to tell.
 function dropWorker() {
+  const was = loading;
   worker?.terminate();
   worker = null;
   loading = null;
   for (const resolve of pending.values()) resolve(null);
   pending.clear();
   for (const resolve of warming.splice(0)) resolve();
+  return was;
+}
+
+// Why a worker that never ran could not start: the browser tells only that
+// it failed, so its script is asked for again. Nothing comes (offline), the
+// host answers without it (a site that lost a file), or it is there and the
+// worker failed for another cause.
+async function startFailure(script) {
+  const name = script.pathname.split('/').at(-1);
+  try {
+    const response = await fetch(script, { cache: 'no-store' });
+    if (!response.ok) return { reason: reason.missing, message: `${name}: ${response.status}` };
+    return { reason: reason.other, message: `${name} did not start` };
+  } catch (error) {
+    return { reason: reason.network, message: `${name}: ${error.message}` };
+  }
 }
 
 // Loads the compiler (once for the page): `progress(done, total)` hears of
-// the bytes as they come. Resolves when it is ready; rejects with
-// { reason: 'network' | 'memory' | 'room' | 'other', message }.
-export function loadCompiler(manifest, progress) {
+// the bytes as they come, and `lost(failure)` of a compiler that was ready
+// and whose worker ended since (the tab short of memory ends a worker rather
+// than itself). Resolves when it is ready; rejects with { reason (one of
+// compiler-messages.js's), message }.
+export function loadCompiler(manifest, { progress, lost }) {
   if (loading) {
     loading.listeners.add(progress);
+    loading.lost.add(lost);
     return loading.ready;
   }
-  const listeners = new Set([progress]);
-  worker = new Worker(siteFile('compiler-worker.js'), { type: 'module' });
-  const ready = new Promise((resolve, reject) => {
+  const script = new URL(siteFile('compiler-worker.js'), location.href);
+  const current = { listeners: new Set([progress]), lost: new Set([lost]), isReady: false };
+  worker = new Worker(script, { type: 'module' });
+  current.ready = new Promise((resolve, reject) => {
+    const fail = (failure) => {
+      if (loading !== current) return;
+      dropWorker();
+      if (current.isReady) for (const listener of current.lost) listener(failure);
+      else reject(failure);
+    };
     worker.onmessage = ({ data }) => {
-      if (data.op === 'progress') for (const listener of listeners) listener(data.done, data.total);
-      else if (data.op === 'ready') resolve();
-      else if (data.op === 'failed') {
-        reject({ reason: data.reason, message: data.message });
-        dropWorker();
-      } else if (data.op === 'warmed') {
-        warming.shift()?.();
-      } else if (data.op === 'built') {
+      if (data.op === op.progress) for (const listener of current.listeners) listener(data.done, data.total);
+      else if (data.op === op.ready) {
+        current.isReady = true;
+        resolve();
+      } else if (data.op === op.failed) fail({ reason: data.reason, message: data.message });
+      else if (data.op === op.warmed) warming.shift()?.();
+      else if (data.op === op.built) {
         pending.get(data.id)?.(data);
         pending.delete(data.id);
       }
     };
-    // The worker itself gave out: a tab short of memory ends a worker
-    // rather than itself.
+    // The worker itself gave out. With a message, something it ran threw
+    // and nothing caught it (a memory it could not have, among others);
+    // without one, its script never ran.
     worker.onerror = (event) => {
       event.preventDefault();
-      reject({ reason: 'memory', message: event.message });
-      dropWorker();
+      if (event.message) fail({ reason: reasonOf(event.message), message: event.message });
+      else startFailure(script).then(fail);
     };
   });
-  loading = { ready, listeners };
-  worker.postMessage({ op: 'load', folder: address(folder), manifest, manifestUrl: address(manifestFile) });
-  return ready;
+  loading = current;
+  worker.postMessage({ op: op.load, folder: address(folder), manifest, manifestUrl: address(manifestFile) });
+  return current.ready;
 }
 
 // Builds `program` (as buildProgram takes it) once, for nothing but to have
@@ -105,17 +135,19 @@ export function warmUp(program) {
   if (!worker) return Promise.resolve();
   return new Promise((resolve) => {
     warming.push(resolve);
-    worker.postMessage({ op: 'warm', program });
+    worker.postMessage({ op: op.warm, program });
   });
 }
 
 // Compiles and links `program` ({ name, files: [{ path, text }], changed:
 // [paths] }): resolves with { wasm, diagnostics, log } (wasm null when it
-// did not build), or null when the compiler was removed meanwhile.
+// did not build), or null when there is no compiler (removed, before or
+// meanwhile).
 export function buildProgram(program) {
+  if (!worker) return Promise.resolve(null);
   const id = ++builds;
   return new Promise((resolve) => {
     pending.set(id, resolve);
-    worker.postMessage({ op: 'build', id, program });
+    worker.postMessage({ op: op.build, id, program });
   });
 }

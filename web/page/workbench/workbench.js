@@ -60,8 +60,10 @@ export function openWorkbench(program, section, page, { closed = () => {} } = {}
       changed: program.sources.filter((path) => texts[path] !== originals[path]),
     };
   };
+  // Compile and run can be pressed only while there is a compiler to build.
   const compiler = compilerPanel({
-    ready: () => warmUp(asBuilt()).then(() => setUsable(parts.run, true)),
+    warm: () => warmUp(asBuilt()),
+    onReady: (ready) => setUsable(parts.run, ready),
   });
   const box = element('div', { class: 'workbench' },
     element('p', { class: 'controls workbench-bar' }, parts.run, ' ', parts.back, ' ', parts.download, ' ', parts.close),
@@ -78,8 +80,11 @@ export function openWorkbench(program, section, page, { closed = () => {} } = {}
     const texts = editor.texts();
     const result = await buildProgram(asBuilt());
     building = false;
-    setUsable(parts.run, true);
-    if (!result) return; // the compiler was removed meanwhile
+    setUsable(parts.run, compiler.ready);
+    if (!result) {
+      parts.report.clear(); // the compiler was removed meanwhile
+      return;
+    }
     editor.setDiagnostics(result.diagnostics.filter((d) => d.file in texts));
     parts.report.show(result);
     if (!result.wasm) return;
