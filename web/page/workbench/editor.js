@@ -19,6 +19,7 @@ import { cpp } from '@codemirror/lang-cpp';
 import { lintGutter, lintKeymap, setDiagnostics as diagnosticsSpec } from '@codemirror/lint';
 import { element } from '../common/dom.js';
 import { onLanguageChange, say, text } from '../common/language.js';
+import { severity as level } from './toolchain.js';
 
 // CodeMirror's own choice of which tokens get a colour (its default style's
 // tags), in the colours of the page's read-only sources (a11y-light), made
@@ -162,10 +163,10 @@ function bringWaitingIntoBox(view) {
   });
 }
 
-// The compiler's severities as CodeMirror's; a message without one is
+// The toolchain's severities as CodeMirror's; a message without one is
 // taken for an error.
-const severities = [['error', /error|fatal/i], ['warning', /warn/i], ['info', /note|info|remark/i]];
-const severityOf = (given) => severities.find(([, pattern]) => pattern.test(given ?? ''))?.[0] ?? 'error';
+const severities = { [level.error]: 'error', [level.warning]: 'warning', [level.note]: 'info' };
+const severityOf = (given) => severities[given] ?? 'error';
 
 // A compiler's message as CodeMirror marks it: from its column to the end of
 // the word that starts there (clang's column is where a token starts), or
@@ -229,15 +230,15 @@ function fileView({ path, text: code }, { words, wordsFor, onChange }) {
 // The mark on a file's button: a sign that the eye sees and words that a
 // screen reader says after the file's name, for the worst of its messages.
 function markFile(mark, diagnostics) {
-  const worst = ['error', 'warning'].find((severity) => diagnostics.some((d) => d.severity === severity));
+  const worst = [level.error, level.warning].find((severity) => diagnostics.some((d) => d.severity === severity));
   mark.dataset.severity = worst ?? '';
   if (!worst) {
     mark.replaceChildren();
     return;
   }
   // The text form of each sign (U+FE0E), not a phone's coloured emoji.
-  const sign = element('span', { 'aria-hidden': 'true', text: worst === 'error' ? '\u2716\ufe0e' : '\u26a0\ufe0e' });
-  const words = element('span', { class: 'visually-hidden' }, ' ', say(worst === 'error' ? 'fileHasErrors' : 'fileHasWarnings'));
+  const sign = element('span', { 'aria-hidden': 'true', text: worst === level.error ? '\u2716\ufe0e' : '\u26a0\ufe0e' });
+  const words = element('span', { class: 'visually-hidden' }, ' ', say(worst === level.error ? 'fileHasErrors' : 'fileHasWarnings'));
   mark.replaceChildren(sign, words);
 }
 

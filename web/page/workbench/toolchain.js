@@ -139,7 +139,12 @@ export async function buildProgram(runClang, kit, sources, edited) {
   };
 }
 
-const severities = { 'fatal error': 'error', error: 'error', warning: 'warning', note: 'note' };
+// How grave a diagnostic is, as every diagnostic here says it (the editor
+// marks each by it): the compiler's fatal errors are errors.
+export const severity = Object.freeze({ error: 'error', warning: 'warning', note: 'note' });
+const severities = {
+  'fatal error': severity.error, error: severity.error, warning: severity.warning, note: severity.note,
+};
 
 // The compiler's and the linker's messages, in order: { file, line, column,
 // severity, message } for one about a place in a file; a link's missing
