@@ -42,6 +42,9 @@ const texts = {
     picture: 'The result as a picture',
     pictureOutputChanged: 'The output has changed, so no picture is drawn.',
     downloadFailed: (name) => `${name} could not be downloaded. Check the connection and try again.`,
+    workerStopped: 'the worker it ran in stopped',
+    startFailed: (name, error) =>
+      `${name}, as compiled here, could not be started${error ? ` (${error})` : ''}. Try again, or compile it again.`,
     tryAgain: 'Try again',
     ended: (name) => ` ${name} has ended. Press Enter to run it again, or Esc to go back to the list. `,
     endedPhone: (name) => ` ${name} has ended. Enter in the answer field runs it again. `,
@@ -156,6 +159,10 @@ const texts = {
     pictureOutputChanged: 'Изходът е променен, затова картина не се рисува.',
     downloadFailed: (name) =>
       `Програмата ${name} не можа да се изтегли. Проверете връзката и опитайте отново.`,
+    workerStopped: 'фоновата нишка, в която работеше, спря',
+    startFailed: (name, error) =>
+      `Програмата ${name}, компилирана тук, не можа да се стартира${error ? ` (${error})` : ''}. ` +
+      'Опитайте отново или я компилирайте пак.',
     tryAgain: 'Опитай отново',
     ended: (name) =>
       ` Програмата ${name} приключи. Натиснете Enter, за да я стартирате отново, ` +

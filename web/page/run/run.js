@@ -1,117 +1,112 @@
-// A program's runs, one after another, in one place: the module's loading,
-// the session (the line discipline), the transcript and the phase. Whatever
-// shows a run (the terminal, the controls, the sources' mark, the picture)
-// attaches to it with on(event, listener). Its phase, in one vocabulary:
-//   loading  the module is fetched and compiled, then started
-//   running  the program runs (a timed wait included)
-//   reading  it waits for a line
-//   pause    it waits for a key
-//   ended    it ended by itself
-//   stopped  Stop, or the page was left
-//   failed   the module could not be downloaded
-import { launchProgram } from './launch/built.js';
+// A program's runs, one after another, in one place: the launcher that starts
+// each (the built module, or a build made in the page), the session (the line
+// discipline), the transcript, and the phase, which is set here and nowhere
+// else. Whatever shows a run or acts on it (the terminal, the controls, the
+// sources' mark, the picture, the workbench) hears it through its events
+// (events.js) with run.on(RunEvent..., listener).
+import { Failure, Phase, RunEvent, eventStream, isWaiting } from './events.js';
 import { Session } from './session.js';
 import { createTranscript } from './transcript.js';
 import { showRun } from './record.js';
+import { builtLauncher } from './launch/built.js';
 
-export const isLive = (phase) => ['loading', 'running', 'reading', 'pause'].includes(phase);
-export const isWaiting = (phase) => phase === 'reading' || phase === 'pause';
+export { Effect, Failure, Phase, RunEvent, isLive, isWaiting } from './events.js';
 
 // The waits for the user since the page was loaded, over every run of every
 // program, so that a watcher can tell a new wait from an old one.
 let waitsOnThisPage = 0;
 
-// Events, each with its arguments:
-//   phase(phase)                   the phase changed
-//   effect(name, ...values)        a console command: clear, title(text),
-//                                  colour(background, foreground), columns(count)
-//   waitingAt(place)               where in its code it waits: { file, line }, or null
-//   clock(second)                  it read the clock; the draw's second, if any
-//   sleep()                        a timed wait begins
-//   start()                        a new run begins (the transcript is empty)
+// The phase that follows from what the session's program waits for.
+const phaseOfWait = { line: Phase.reading, key: Phase.pause };
+
+// Calls `listener` with where `run`'s program waits now ({ file, line } as
+// its sources name them, or null) and at every change; returns the way to
+// stop.
+export function followWaitingPlace(run, listener) {
+  listener(run.facts.waitingAt);
+  return run.on(RunEvent.waitingAt, listener);
+}
+
 // `draw`: the second the address gives the program's clock, or null.
 export function createRun(name, { draw = null } = {}) {
   const transcript = createTranscript();
-  const listeners = new Map();
-  const emit = (event, ...args) => {
-    for (const listener of listeners.get(event) ?? []) listener(...args);
-  };
+  const events = eventStream();
+  const model = builtLauncher(name);
   // What the tests' record reads (record.js): the moments of the run, and
-  // the page's waits so far.
+  // the page's waits so far. `instance`: the launcher's handle of the
+  // program, held weakly.
   const facts = {
-    name, build: 'built', phase: 'loading', status: null, error: null, waits: waitsOnThisPage, instance: null,
-    loadedAt: null, startedAt: null, firstWaitAt: null, endedAt: null,
+    name, build: 'built', phase: null, status: null, error: null, failure: null, waits: waitsOnThisPage,
+    instance: null, loadedAt: null, startedAt: null, firstWaitAt: null, endedAt: null, waitingAt: null,
   };
   let session = null;
-  let instance = null;
-  let launcher = null; // a build made in the page (use()), or null: the built module
+  let handle = null;
+  let launcher = null; // a build made in the page, or null: the built module
 
-  const enter = (phase) => {
-    if (phase === facts.phase) return;
+  // A new run announces its first phase even when the last run's was the
+  // same.
+  const enter = (phase, { anew = false } = {}) => {
+    if (phase === facts.phase && !anew) return;
     facts.phase = phase;
     if (isWaiting(phase)) {
       facts.waits = ++waitsOnThisPage;
       facts.firstWaitAt ??= performance.now();
     }
-    if (phase === 'ended' || phase === 'stopped') facts.endedAt = performance.now();
-    emit('phase', phase);
+    if (phase === Phase.ended || phase === Phase.stopped) facts.endedAt = performance.now();
+    events.emit(RunEvent.phase, phase);
+  };
+  const waitingAt = (place) => {
+    facts.waitingAt = place;
+    events.emit(RunEvent.waitingAt, place);
   };
 
-  const effect = (kind) => (...values) => emit('effect', kind, ...values);
-  const effects = {
-    clear: effect('clear'), title: effect('title'), colour: effect('colour'), columns: effect('columns'),
+  // The end of the current run: the session answers nothing more and the
+  // program is let go; then the end's facts, which whoever hears of the
+  // phase reads.
+  const finish = (phase, { status = null, error = null, failure = null } = {}) => {
+    session.end();
+    handle?.release();
+    handle = null;
+    Object.assign(facts, { status, error, failure });
+    waitingAt(null);
+    enter(phase);
   };
 
   const stop = () => {
-    session?.stop();
-    instance?.release();
-    instance = null;
+    if (session && !session.ended) finish(Phase.stopped);
   };
 
   const start = () => {
     stop();
     transcript.clear();
     Object.assign(facts, {
-      status: null, error: null, instance: null, loadedAt: null, startedAt: null, firstWaitAt: null, endedAt: null,
+      status: null, error: null, failure: null, instance: null,
+      loadedAt: null, startedAt: null, firstWaitAt: null, endedAt: null,
     });
-    facts.phase = null;
     facts.build = launcher ? 'edited' : 'built';
-    emit('start');
-    emit('waitingAt', null);
-    enter('loading');
-    const current = new Session(transcript, name, effects, {
+    events.emit(RunEvent.start);
+    waitingAt(null);
+    enter(Phase.loading, { anew: true });
+    const current = new Session({
+      name,
+      transcript,
       draw,
-      on: {
-        phase: enter,
-        waitingAt: (file, line) => emit('waitingAt', { file, line }),
-        // The first reading of the clock is the draw (a program seeds from
-        // it); with a draw in the address, that draw.
-        clock: (second) => emit('clock', draw ?? second),
-        sleep: () => emit('sleep'),
-        end: (kind, status, error) => {
-          facts.status = status ?? null;
-          facts.error = error ?? null;
-          emit('waitingAt', null);
-        },
-      },
+      tell: (event, ...values) => (event === RunEvent.waitingAt ? waitingAt(...values) : events.emit(event, ...values)),
+      changed: () => enter(phaseOfWait[current.waiting] ?? Phase.running),
     });
     session = current;
-    (launcher ?? ((...args) => launchProgram(name, ...args)))(current, {
+    handle = (launcher ?? model)(current, {
       asked: () => {
         facts.loadedAt = performance.now();
       },
-      launched: (handle) => {
-        instance = handle;
-      },
-      started: (module) => {
-        facts.instance = new WeakRef(module);
+      started: () => {
         facts.startedAt = performance.now();
+        enter(Phase.running);
       },
-      failed: () => {
-        current.dispose();
-        enter('failed');
-      },
+      ended: (status, error) => finish(Phase.ended, { status, error }),
+      failed: (failure, error = null) => finish(Phase.failed, { failure, error }),
     });
+    facts.instance = new WeakRef(handle);
   };
 
   const run = {
@@ -119,17 +114,14 @@ export function createRun(name, { draw = null } = {}) {
     transcript,
     facts,
     phase: () => facts.phase,
-    on(event, listener) {
-      if (!listeners.has(event)) listeners.set(event, new Set());
-      listeners.get(event).add(listener);
-      return () => listeners.get(event)?.delete(listener);
-    },
+    on: events.on,
     start,
     stop,
-    // The next runs start with `next(session, sink)` (workbench/launch.js),
-    // or, given null, with the built module again (facts.build says which).
-    use(next) {
+    // Runs `next` from now on (a launcher of launch/: a build made in the
+    // page), or the built module again (null), starting it at once.
+    runWith(next) {
       launcher = next;
+      start();
     },
     // What the terminal's keys send (as a terminal sends them: "\r" for
     // Enter, "\x7f" for Backspace, "\x04" for Ctrl-D).
@@ -143,7 +135,7 @@ export function createRun(name, { draw = null } = {}) {
     // hears of the run any more (the tests' record still tells of it).
     close() {
       stop();
-      listeners.clear();
+      events.clear();
     },
   };
   showRun(run);

@@ -1,27 +1,29 @@
-// One run of a program: the console the program is given
-// (Module.webConsole). The line discipline a terminal gives a program (echo,
-// Backspace, Enter, Ctrl-D), the queue of typed lines its reads take from,
-// the key a pause waits for, its timed waits, and its commands, handed to
-// their effects. What the program writes, what is echoed and the lines handed
-// over go to the run's transcript. A session that is stopped is over at once:
-// its waits never end, its timers are cleared, and nothing it is asked to
-// write or do is shown.
+// One run of a program: the console the program is given, answering its
+// calls (console-calls.js). The line discipline a terminal gives a program
+// (echo, Backspace, Enter, Ctrl-D), the queue of typed lines its reads take
+// from, the key a pause waits for, its timed waits, and its commands, told to
+// the run. What the program writes, what is echoed and the lines handed over
+// go to the run's transcript. A session that has ended is over at once: its
+// waits never end, its timers are cleared, and nothing it is asked to write or
+// do is shown. What the program waits for is the session's; the phase that
+// follows from it is the run's (run.js).
+import { Effect, RunEvent } from './events.js';
+
 const encoder = new TextEncoder();
 
 export class Session {
-  // `transcript`: the run's (transcript.js). `effects`: clear(),
-  // title(text), colour(background, foreground), columns(count). `on`
-  // receives the session's events: phase (running, reading, pause, ended,
-  // stopped), wait (a read, a pause or a timed wait begins), sleep (a timed
-  // wait begins), waitingAt (where in its code, just before it waits), clock
-  // (the second it read the clock at), end. `draw`: the second the program's
-  // clock starts at, or null for the real clock.
-  constructor(transcript, name, effects, { on, draw = null }) {
-    this.name = name; // the program's, for what it says about itself
+  // `name`: the program's, for what it says about itself. `transcript`: the
+  // run's (transcript.js). `tell(event, ...values)`: the run's events
+  // (events.js) for the commands' effects, the waiting place, the clock and
+  // timed waits. `changed()`: what the program waits for changed (`waiting`).
+  // `draw`: the second the program's clock starts at, or null for the real
+  // clock.
+  constructor({ name, transcript, tell, changed, draw = null }) {
+    this.name = name;
     this.transcript = transcript;
-    this.effects = effects;
-    this.on = on;
-    this.status = null;      // the program's exit status, once it has ended
+    this.tell = tell;
+    this.changed = changed;
+    this.waiting = null;     // what the program waits for: 'line', 'key', or null
     this.line = [];          // the line being typed, as characters
     this.lines = [];         // typed lines not read yet: byte arrays, or null for the end
     this.reader = null;      // a read waiting for a line
@@ -32,28 +34,24 @@ export class Session {
     this.slept = 0;          // the milliseconds of timed waits ended, for a draw's clock
   }
 
-  setState(phase) {
-    this.on.phase?.(phase);
+  waitFor(what) {
+    this.waiting = what;
+    this.changed();
   }
 
-  // The end from outside (Stop, leaving the page): whatever the program waits
-  // for never comes, so its stack stays unwound and the instance can go.
-  stop() {
-    if (this.ended) return;
-    this.dispose();
-    this.setState('stopped');
-    this.on.end?.('stopped');
-  }
-
-  dispose() {
+  // The end, by itself or from outside (Stop, leaving the page): whatever the
+  // program waits for never comes, so its stack stays unwound and the
+  // program can go; nothing it asks for any more is shown.
+  end() {
     this.ended = true;
     for (const timer of this.timers) clearTimeout(timer);
     this.timers.clear();
     this.reader = null;
     this.keyWaiter = null;
+    this.waiting = null;
   }
 
-  // --- what the program calls (through Module.webConsole)
+  // --- the program's calls (console-calls.js), as Module.webConsole
 
   write(bytes) {
     if (!this.ended) this.transcript.wrote(bytes);
@@ -63,8 +61,7 @@ export class Session {
     return new Promise((resolve) => {
       if (this.ended) return;
       this.reader = { resolve, capacity };
-      this.setState('reading');
-      this.on.wait?.();
+      this.waitFor('line');
       this.deliver();
     });
   }
@@ -73,8 +70,7 @@ export class Session {
     return new Promise((resolve) => {
       if (this.ended) return;
       this.keyWaiter = resolve;
-      this.setState('pause');
-      this.on.wait?.();
+      this.waitFor('key');
     });
   }
 
@@ -87,48 +83,40 @@ export class Session {
         resolve();
       }, milliseconds);
       this.timers.add(timer);
-      this.on.wait?.();
-      this.on.sleep?.(milliseconds);
+      this.tell(RunEvent.sleep);
     });
   }
 
   waitingAt(file, line) {
-    if (!this.ended) this.on.waitingAt?.(file, line);
+    if (!this.ended) this.tell(RunEvent.waitingAt, { file, line });
   }
 
   // The calendar time in seconds. A draw's clock starts at its second and is
   // moved only by the program's own timed waits, never by the time a person
   // takes to answer: whoever types the same answers, however fast, reads the
   // same seconds (lottoplay seeds again at every series, after its waits).
+  // The run is told the draw's second (a program seeds from its first
+  // reading), or the real one.
   now() {
     const second = this.draw === null ? Math.floor(Date.now() / 1000) : this.draw + Math.floor(this.slept / 1000);
-    if (!this.ended) this.on.clock?.(second);
+    if (!this.ended) this.tell(RunEvent.clock, this.draw ?? second);
     return second;
   }
 
   clear() {
-    if (!this.ended) this.effects.clear();
+    if (!this.ended) this.tell(RunEvent.effect, Effect.clear);
   }
 
   title(text) {
-    if (!this.ended) this.effects.title(text);
+    if (!this.ended) this.tell(RunEvent.effect, Effect.title, text);
   }
 
   colour(background, foreground) {
-    if (!this.ended) this.effects.colour(background, foreground);
+    if (!this.ended) this.tell(RunEvent.effect, Effect.colour, background, foreground);
   }
 
   columns(count) {
-    if (!this.ended) this.effects.columns(count);
-  }
-
-  finished(status, error) {
-    if (this.ended) return;
-    this.dispose();
-    this.status = status;
-    // The end's facts first: whoever hears of the phase reads them.
-    this.on.end?.('ended', status, error);
-    this.setState('ended');
+    if (!this.ended) this.tell(RunEvent.effect, Effect.columns, count);
   }
 
   // --- what the user types
@@ -142,7 +130,7 @@ export class Session {
       bytes = bytes.slice(0, capacity);
     }
     this.reader = null;
-    this.setState('running');
+    this.waitFor(null);
     resolve(bytes);
   }
 
@@ -166,7 +154,7 @@ export class Session {
     if (this.ended || !this.keyWaiter) return false;
     const resume = this.keyWaiter;
     this.keyWaiter = null;
-    this.setState('running');
+    this.waitFor(null);
     resume();
     return true;
   }

@@ -12,8 +12,6 @@ import { listAddress } from '../common/files.js';
 // The record the tests read stands from the start, on the list too.
 import '../run/record.js';
 import '../delivery/offline.js';
-import { showSources } from '../teaching/sources.js';
-import { offerEditing } from '../workbench/edit-button.js';
 import { unknownProgramNotice } from './unknown-program.js';
 import { openProgramPage } from './program-page.js';
 
@@ -31,8 +29,6 @@ let current = null; // { program, draw, page }
 
 function closeProgram() {
   if (!current) return;
-  current.closed = true;
-  current.closeWorkbench?.();
   current.page.close();
   current = null;
   view.replaceChildren();
@@ -62,19 +58,7 @@ function showProgram(program, draw) {
     element('div', { class: 'program-body' }, place, sources),
   );
   document.title = program.name;
-  const opened = { program, draw, closed: false };
-  current = opened;
-  // The sources are fetched once the program has first waited and the frame
-  // that shows its prompt is drawn: on a slow network or processor they
-  // must not delay the first prompt.
-  // The way into the workbench follows them.
-  const fetchSources = () => requestAnimationFrame(() => setTimeout(async () => {
-    if (opened.closed) return;
-    await showSources(program, sources);
-    const came = 'complete' in sources.dataset;
-    if (came && !opened.closed) opened.closeWorkbench = offerEditing(program, sources, opened.page);
-  }));
-  opened.page = openProgramPage(program, place, { draw, settled: fetchSources });
+  current = { program, draw, page: openProgramPage(program, place, { draw, sources }) };
 }
 
 function route() {

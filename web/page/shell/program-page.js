@@ -3,13 +3,14 @@
 // terminal, the controls (Stop, Run again, the text size, the whole screen),
 // the answer field of a touch screen, the log that screen readers follow, the
 // mark of a timed wait, the draw's link, the dialogue to keep, the picture,
-// and the mark in the sources where the program waits. Leaving the page
-// disposes of one list of what was set up.
+// the sources with the mark where the program waits, and the workbench that
+// runs a build of the student's in the same run. Leaving the page disposes of
+// one list of what was set up.
 import { listAddress } from '../common/files.js';
 import { element } from '../common/dom.js';
 import { say, text, onLanguageChange } from '../common/language.js';
 import { guardLinks, keepFocusOnTaps, oneTap, setUsable, usable } from '../common/taps.js';
-import { createRun, isLive, isWaiting } from '../run/run.js';
+import { Effect, Failure, Phase, RunEvent, createRun, isLive, isWaiting } from '../run/run.js';
 import { terminalScreen } from '../terminal/screen.js';
 import { outputLog } from '../terminal/output-log.js';
 import { commandEffects } from '../terminal/effects.js';
@@ -21,7 +22,8 @@ import { timedWaitIndicator } from '../teaching/timed-wait.js';
 import { pictureSlot } from '../teaching/pictures/slot.js';
 import { keepRun } from '../teaching/keep-run.js';
 import { drawLink } from '../teaching/draw-link.js';
-import { setWaitingPlace } from '../teaching/waiting-place.js';
+import { showSources } from '../teaching/sources.js';
+import { offerEditing } from '../workbench/edit-button.js';
 
 // A touch screen without a mouse: answers go through the answer field.
 const touchScreen = () => window.matchMedia('(pointer: coarse)').matches;
@@ -93,26 +95,27 @@ function followRun(run, parts, { name, settle, inView, restart }) {
   const ended = (phase) => {
     const error = run.facts.error;
     if (error) screen.note(text('failed', name, error));
-    const line = text((phase === 'stopped' ? 'stopped' : 'ended') + (field ? 'Phone' : ''), name);
+    const line = text((phase === Phase.stopped ? 'stopped' : 'ended') + (field ? 'Phone' : ''), name);
     screen.note(line);
     log.say(line);
   };
   const phaseChanged = (phase) => {
     setUsable(parts.stop, isLive(phase));
     setUsable(parts.again, !isLive(phase));
-    field?.pausing(phase === 'pause');
+    field?.pausing(phase === Phase.pause);
     screen.showCursor(isLive(phase));
-    if (phase !== 'running') timedWait.done();
+    if (phase !== Phase.running) timedWait.done();
     if (isWaiting(phase)) log.flush();
     // The first wait's settling fits the terminal and then brings the
     // prompt into sight; later waits bring it into sight at once.
     const settling = (isWaiting(phase) || !isLive(phase)) && settle();
     if (isWaiting(phase) || !isLive(phase)) picture.rest();
-    if (phase === 'ended' || phase === 'stopped') ended(phase);
-    if (phase === 'failed') {
+    if (phase === Phase.ended || phase === Phase.stopped) ended(phase);
+    if (phase === Phase.failed) {
       const retry = element('button', { type: 'button', class: 'try-again' }, say('tryAgain'));
       retry.addEventListener('click', restart);
-      fault.replaceChildren(element('p', {}, say('downloadFailed', name)), retry);
+      const why = run.facts.failure === Failure.start ? say('startFailed', name, run.facts.error) : say('downloadFailed', name);
+      fault.replaceChildren(element('p', {}, why), retry);
     }
     if ((isWaiting(phase) || !isLive(phase)) && !settling) inView();
   };
@@ -121,21 +124,20 @@ function followRun(run, parts, { name, settle, inView, restart }) {
       screen.show(kind, data);
       log.show(kind, data);
     }),
-    run.on('start', () => {
+    run.on(RunEvent.start, () => {
       fault.replaceChildren();
       // A run after another starts from a terminal as it was first made.
       if (runs++ > 0) screen.reset();
-      effect('title', name);
+      effect(Effect.title, name);
       draw.hide();
       note.hide();
     }),
-    run.on('phase', phaseChanged),
-    run.on('effect', effect),
-    run.on('waitingAt', setWaitingPlace),
-    run.on('clock', (second) => draw.offer(second)),
+    run.on(RunEvent.phase, phaseChanged),
+    run.on(RunEvent.effect, effect),
+    run.on(RunEvent.clock, (second) => draw.offer(second)),
     // A timed wait settles the page as a wait for the user does (spanfind
     // waits on its clock before it ever asks).
-    run.on('sleep', () => {
+    run.on(RunEvent.sleep, () => {
       timedWait.waiting();
       settle();
       picture.rest();
@@ -232,11 +234,29 @@ function fitToWindow(parts, inView) {
   return { refit, stop };
 }
 
-// Opens `program` in `container`, its clock at `draw` (the address's, or
-// null); returns { close } for when the page moves on. `settled` is called
-// once, when the program first waits, ends or cannot be loaded: what the
-// page does next (the sources) then never delays the first prompt.
-export function openProgramPage(program, container, { draw = null, settled = () => {} } = {}) {
+// The program's sources in `section`, fetched once the program has first
+// waited and the frame that shows its prompt is drawn (on a slow network or
+// processor they must not delay the first prompt), marked where the program
+// waits; then the way into the workbench, which runs the student's builds
+// with `runBuild(launcher)`. Returns what closes them.
+function followWithSources(program, section, run, runBuild) {
+  let closed = false;
+  let closeWorkbench = () => {};
+  requestAnimationFrame(() => setTimeout(async () => {
+    if (closed) return;
+    await showSources(program, section, run);
+    if ('complete' in section.dataset && !closed) closeWorkbench = offerEditing(program, section, { run, runBuild });
+  }));
+  return () => {
+    closed = true;
+    closeWorkbench();
+  };
+}
+
+// Opens `program` in `container`, with its sources in `sources` (a section
+// whose heading is there already), its clock at `draw` (the address's, or
+// null); returns { close } for when the page moves on.
+export function openProgramPage(program, container, { draw = null, sources }) {
   const name = program.name;
   const phone = touchScreen();
   const run = createRun(name, { draw });
@@ -269,6 +289,12 @@ export function openProgramPage(program, container, { draw = null, settled = () 
   // meanwhile); then the picture's code and the sources come.
   let closed = false;
   let unsettled = true;
+  let closeSources = () => {};
+  const runBuild = (launcher) => {
+    run.runWith(launcher);
+    focus();
+    inView();
+  };
   const fitting = fitToWindow(parts, inView);
   const settle = () => {
     if (!unsettled) return false;
@@ -282,7 +308,7 @@ export function openProgramPage(program, container, { draw = null, settled = () 
         if (!closed) picture.load();
       });
     });
-    settled();
+    closeSources = followWithSources(program, sources, run, runBuild);
     return true;
   };
 
@@ -313,7 +339,7 @@ export function openProgramPage(program, container, { draw = null, settled = () 
     fitting.stop,
     onLanguageChange(() => screen.input.setAttribute('aria-label', text('terminalInput'))),
     () => document.documentElement.style.removeProperty('--reader-size'),
-    () => setWaitingPlace(null),
+    () => closeSources(),
     parts.keep.dispose,
     () => picture.close(),
     () => screen.dispose(),
@@ -322,9 +348,6 @@ export function openProgramPage(program, container, { draw = null, settled = () 
   run.start();
 
   return {
-    // The workbench (workbench/) runs a build of its own in the same run.
-    run,
-    restart,
     close() {
       closed = true;
       for (const dispose of disposers.reverse()) dispose();

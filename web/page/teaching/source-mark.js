@@ -47,7 +47,8 @@ function whenInSight(section) {
   };
 }
 
-// `onWaitingPlace`: waiting-place.js's; `say`: language.js's.
+// `onWaitingPlace(listener)`: the run's waiting place now and at every
+// change (sources.js); `say`: language.js's.
 export function markWaits(section, { onWaitingPlace, say }) {
   let marked = null;
   let stop = null;

@@ -1,12 +1,12 @@
 // A program's sources, highlighted when the site was built: one fragment of
 // HTML per program, fetched when its page opens, with the mark of the line
-// where the program waits (source-mark.js).
+// where the program's run waits (source-mark.js).
 import { element } from '../common/dom.js';
 import { say } from '../common/language.js';
 import { siteFile } from '../common/files.js';
-import { onWaitingPlace } from './waiting-place.js';
+import { followWaitingPlace } from '../run/run.js';
 
-export async function showSources(program, section) {
+export async function showSources(program, section, run) {
   try {
     const response = await fetch(siteFile(`sources/${program.name}.html`));
     if (!response.ok) throw new Error(`${response.status}`);
@@ -25,7 +25,7 @@ export async function showSources(program, section) {
     const fault = element('div', { class: 'fault', role: 'alert' }, element('p', {}, say('sourcesFailed')), retry);
     retry.addEventListener('click', () => {
       fault.remove();
-      showSources(program, section);
+      showSources(program, section, run);
     });
     section.append(fault);
     return;
@@ -33,7 +33,7 @@ export async function showSources(program, section) {
   // What marks the waiting line comes with the sources, after the prompt;
   // should it not arrive, the sources stand unmarked.
   import('./source-mark.js').then(
-    ({ markWaits }) => markWaits(section, { onWaitingPlace, say }),
+    ({ markWaits }) => markWaits(section, { onWaitingPlace: (listener) => followWaitingPlace(run, listener), say }),
     () => {},
   );
 }

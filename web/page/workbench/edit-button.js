@@ -8,8 +8,9 @@ import { say } from '../common/language.js';
 import { oneTap } from '../common/taps.js';
 import { reopenKey } from './places.js';
 
-// `page`: the program page's { run, restart }. Returns what closes it all.
-export function offerEditing(program, section, page) {
+// `runs`: the program page's { run, runBuild(launcher) }. Returns what closes
+// it all.
+export function offerEditing(program, section, runs) {
   const heading = section.querySelector('h2');
   if (!WORKBENCH) {
     heading.after(element('p', { class: 'edit-elsewhere' }, say('editOnTheSite')));
@@ -23,7 +24,7 @@ export function offerEditing(program, section, page) {
   const open = () => {
     if (workbench) return;
     workbench = import('./workbench.js').then(
-      (module) => (closed ? null : module.openWorkbench(program, section, page, { closed: () => (workbench = null) })),
+      (module) => (closed ? null : module.openWorkbench(program, section, runs, { closed: () => (workbench = null) })),
       () => {
         workbench = null;
       },

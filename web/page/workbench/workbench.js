@@ -10,13 +10,12 @@
 import { element } from '../common/dom.js';
 import { say, text } from '../common/language.js';
 import { oneTap, setUsable, usable } from '../common/taps.js';
-import { onWaitingPlace } from '../teaching/waiting-place.js';
+import { followWaitingPlace } from '../run/run.js';
 import { createEditor } from './editor.js';
 import { downloadChanged, forgetEdits, loadEdits, saveEdits } from './edits.js';
 import { compilerPanel } from './compiler-panel.js';
 import { buildProgram, warmUp } from './compiler.js';
 import { compiledLauncher } from '../run/launch/compiled.js';
-import { maxOutput } from '../run/launch/channel.js';
 import { buildReport } from './build-report.js';
 import { addStyle } from './style.js';
 
@@ -31,9 +30,10 @@ export function originalsIn(section) {
 }
 
 // Opens the workbench for `program` in the sources `section`, joined to the
-// program page's `page` ({ run, restart }); `closed()` hears when the
-// student closes it. Returns { close }.
-export function openWorkbench(program, section, page, { closed = () => {} } = {}) {
+// program page's run: `runs` is { run, runBuild(launcher) }, which runs a
+// build from now on (null: the model's module again); `closed()` hears when
+// the student closes it. Returns { close }.
+export function openWorkbench(program, section, { run, runBuild }, { closed = () => {} } = {}) {
   addStyle();
   const { name } = program;
   const originals = originalsIn(section);
@@ -88,23 +88,21 @@ export function openWorkbench(program, section, page, { closed = () => {} } = {}
     editor.setDiagnostics(result.diagnostics.filter((d) => d.file in texts));
     parts.report.show(result);
     if (!result.wasm) return;
-    page.run.use(compiledLauncher(result.wasm, { tooMuch: () => text('tooMuchOutput', maxOutput / (1 << 20)) }));
-    page.restart();
+    runBuild(compiledLauncher(result.wasm));
   }));
   parts.back.addEventListener('click', oneTap(() => {
     editor.setTexts(originals);
     editor.setDiagnostics([]);
     forgetEdits(name);
     parts.report.clear();
-    page.run.use(null);
-    page.restart();
+    runBuild(null);
   }));
   parts.download.addEventListener('click', oneTap(() => downloadChanged(name, editor.texts(), originals)));
 
   // The line where a build made here waits is marked in the editor; the
   // model's module waits in the model's lines, marked in the sources.
-  const stopMarking = onWaitingPlace((place) => {
-    const edited = page.run.facts.build === 'edited';
+  const stopMarking = followWaitingPlace(run, (place) => {
+    const edited = run.facts.build === 'edited';
     editor.markWaiting(edited && place ? place.file : null, edited && place ? place.line : null);
   });
 

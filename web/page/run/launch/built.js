@@ -1,10 +1,12 @@
-// Loading a program's module and running it. The program's script (its
-// Emscripten loader, a classic script) and its compiled code are fetched once,
-// in parallel, and every run starts a fresh instance from them; a download
-// that failed is forgotten, so the next try fetches again. The page's head
-// starts the download (head.js) while the page's own script loads; the page
-// takes it over from there.
+// The built module of a program (Emscripten), started for a run. Its script
+// (the Emscripten loader, a classic script) and its compiled code are fetched
+// once, in parallel, and every run starts a fresh instance from them; a
+// download that failed is forgotten, so the next try fetches again. The
+// page's head starts the download (head.js) while the page's own script
+// loads; the page takes it over from there.
 import { siteFile } from '../../common/files.js';
+import { Failure } from '../events.js';
+import { toldWhileLive } from './launcher.js';
 
 // Loads the classic script `src`; the promise settles when it has run or has
 // failed.
@@ -25,7 +27,7 @@ function loadScript(src) {
 }
 
 // Fetches and compiles program `name`: a promise of { factory, module }.
-export function download(name) {
+function download(name) {
   const module = WebAssembly.compileStreaming(fetch(siteFile(`programs/${name}.wasm`)));
   const factory = loadScript(siteFile(`programs/${name}.js`)).then(() => window.createProgram);
   const both = Promise.all([factory, module]).then(([f, m]) => ({ factory: f, module: m }));
@@ -43,7 +45,7 @@ export function startInHead(name) {
 
 const loaded = new Map(); // name -> Promise of { factory, module }
 
-export function loadProgram(name) {
+function loadProgram(name) {
   if (!loaded.has(name)) {
     const early = window[headStarted]?.name === name ? window[headStarted] : null;
     if (early) window[headStarted] = null;
@@ -56,13 +58,8 @@ export function loadProgram(name) {
   return loaded.get(name);
 }
 
-export function startProgram({ factory, module }, session, { started }) {
-  let instance = null;
-  let stopped = false;
-  const end = (status, error) => {
-    if (error) console.error(`${session.name}:`, error);
-    session.finished(status, error);
-  };
+// Runs main of a fresh instance, with the session as Module.webConsole.
+function startInstance({ factory, module }, session, sink, handle) {
   factory({
     webConsole: session,
     instantiateWasm(imports, receive) {
@@ -71,54 +68,50 @@ export function startProgram({ factory, module }, session, { started }) {
     },
     // Reached through exit(): the program's orderly end at the end of input.
     quit(status, thrown) {
-      end(status);
+      sink.ended(status, null);
       throw thrown;
     },
     print: (text) => session.write(new TextEncoder().encode(text + '\n')),
     printErr: (text) => console.warn(text),
-  }).then((m) => {
-    if (stopped) return;
-    instance = m;
-    started(m);
-    session.setState('running');
-    let result;
+  }).then((instance) => {
+    if (handle.released) return;
+    handle.instance = instance;
+    sink.started();
+    const failed = (e) => {
+      if (e?.name === 'ExitStatus') return;
+      console.error(`${session.name}:`, e);
+      sink.ended(1, e);
+    };
     try {
-      result = instance.ccall('main', 'number', [], [], { async: true });
+      Promise.resolve(instance.ccall('main', 'number', [], [], { async: true })).then((status) => sink.ended(status, null), failed);
     } catch (e) {
-      if (e?.name !== 'ExitStatus') end(1, e);
-      return;
+      failed(e);
     }
-    Promise.resolve(result).then(
-      (status) => end(status),
-      (e) => {
-        if (e?.name !== 'ExitStatus') end(1, e);
-      },
-    );
   });
-  return {
-    release() {
-      stopped = true;
-      instance = null;
-    },
-  };
 }
 
-// Loads program `name` and starts it with `session` as its console as soon
-// as it is here (a module that came before the page's script starts at
-// once, and its prompt is in the page's first frame), unless the session
-// has ended meanwhile. `sink` hears of it: asked() as the module is asked
-// for an instance, launched(handle) with the handle of startProgram,
-// started(instance) as main is about to run, and failed() for a download
-// that failed.
-export function launchProgram(name, session, sink) {
-  loadProgram(name).then(
-    (loaded) => {
-      if (session.ended) return;
-      sink.asked();
-      sink.launched(startProgram(loaded, session, { started: sink.started }));
-    },
-    () => {
-      if (!session.ended) sink.failed();
-    },
-  );
+// The launcher (launcher.js) of program `name`'s built module. A module that
+// came before the page's script starts at once, and its prompt is in the
+// page's first frame.
+export function builtLauncher(name) {
+  return (session, given) => {
+    const sink = toldWhileLive(session, given);
+    const handle = {
+      released: false,
+      instance: null,
+      release() {
+        handle.released = true;
+        handle.instance = null;
+      },
+    };
+    loadProgram(name).then(
+      (both) => {
+        if (session.ended) return;
+        sink.asked();
+        startInstance(both, session, sink, handle);
+      },
+      () => sink.failed(Failure.download),
+    );
+    return handle;
+  };
 }

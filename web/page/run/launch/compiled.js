@@ -1,65 +1,68 @@
-// Starts a program compiled in the page (its wasm's bytes) with a session as
-// its console, in a worker of its own (program-worker.js), in the same form
-// as run/loader.js's launchProgram starts a built one: the run (run/run.js)
-// takes either. The session is the same line discipline, pause, timed waits
-// and commands as for a built program; here its answers cross to the worker
-// through the shared memory (channel.js). Ending the run ends the worker at
-// once, whatever the program is doing.
+// The launcher (launcher.js) of a program compiled in the page (its wasm's
+// bytes): it runs in a worker of its own (program-worker.js), and its console
+// calls cross to the run's session through the shared memory (channel.js).
+// The session is the same line discipline, pause, timed waits and commands
+// as for a built program. Releasing the run's handle ends the worker at once,
+// whatever the program is doing.
 import { siteFile } from '../../common/files.js';
-import { answer, createShared } from './channel.js';
+import { text } from '../../common/language.js';
+import { Failure } from '../events.js';
+import { answered, callNamed } from '../console-calls.js';
+import { answer, createShared, maxOutput } from './channel.js';
+import { toldWhileLive } from './launcher.js';
+import { Op } from './messages.js';
 
-// The session's calls that wait, each answered once it is over: a stopped
-// session never answers, and its worker is ended instead.
-const waiting = {
-  readLine: (session, shared, capacity) =>
-    session.readLine(capacity).then((bytes) => answer(shared, bytes === null ? { end: true } : { bytes })),
-  waitForKey: (session, shared) => session.waitForKey().then(() => answer(shared)),
-  sleep: (session, shared, milliseconds) => session.sleep(milliseconds).then(() => answer(shared)),
-  now: (session, shared) => answer(shared, { number: session.now() }),
-};
-const told = new Set(['waitingAt', 'clear', 'title', 'colour', 'columns']);
+// A console call from the worker, answered when the session has its answer
+// if the program waits for it; a session that has ended never answers, and
+// its worker is ended instead.
+function callSession(session, shared, { name, args }) {
+  const call = callNamed[name];
+  if (!call) throw new Error(`a compiled program made a call the page does not know: ${name}`);
+  const result = session[name](...args);
+  if (answered(call)) Promise.resolve(result).then((value) => answer(shared, value));
+}
 
-// A launcher for run.js: launch(session, sink), with launchProgram's sink.
-// `tooMuch()`: what the run says as its error when the program wrote more
-// than a run keeps (channel.js), and was ended for it.
-export function compiledLauncher(wasm, { tooMuch }) {
-  return (session, sink) => {
-    const worker = new Worker(siteFile('program-worker.js'), { type: 'module' });
+export function compiledLauncher(wasm) {
+  return (session, given) => {
+    const sink = toldWhileLive(session, given);
+    let worker;
+    try {
+      worker = new Worker(siteFile('program-worker.js'), { type: 'module' });
+    } catch (error) {
+      sink.failed(Failure.start, String(error?.message ?? error));
+      return { release() {} };
+    }
     const shared = createShared();
     let started = false;
     const handle = {
+      worker,
       release() {
         worker.terminate();
       },
     };
     const end = (status, error) => {
       worker.terminate();
-      if (!session.ended) session.finished(status, error);
+      if (started) sink.ended(status, error);
+      else sink.failed(Failure.start, error);
     };
     worker.onmessage = ({ data }) => {
       if (session.ended) return;
-      const { op } = data;
-      if (op === 'write') session.write(data.bytes);
-      else if (op === 'call') waiting[data.name](session, shared, ...data.args);
-      else if (op === 'tell' && told.has(data.name)) session[data.name](...data.args);
-      else if (op === 'started') {
+      if (data.op === Op.write) session.write(data.bytes);
+      else if (data.op === Op.call) callSession(session, shared, data);
+      else if (data.op === Op.started) {
         started = true;
-        sink.started(handle);
-        session.setState('running');
-      } else if (op === 'exit') end(data.status);
-      else if (op === 'tooMuch') end(1, tooMuch());
-      else if (op === 'error') end(1, data.message);
+        sink.started();
+      } else if (data.op === Op.exit) end(data.status, null);
+      else if (data.op === Op.tooMuch) end(1, text('tooMuchOutput', maxOutput / (1 << 20)));
+      else if (data.op === Op.trap) end(1, data.message);
     };
+    // The worker's script could not be fetched or run, or the worker died.
     worker.onerror = (event) => {
       event.preventDefault();
-      if (started) end(1, event.message);
-      else {
-        worker.terminate();
-        if (!session.ended) sink.failed();
-      }
+      end(1, event.message || text('workerStopped'));
     };
     sink.asked();
-    sink.launched(handle);
-    worker.postMessage({ wasm, shared, name: session.name });
+    worker.postMessage({ op: Op.start, wasm, shared, name: session.name });
+    return handle;
   };
 }

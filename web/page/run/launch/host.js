@@ -7,10 +7,12 @@
 // straight through from its start, without unwinding. The same in Node.js,
 // where the tests give it a scripted console.
 //
-// consoleHost: write(bytes), readLine(capacity) -> bytes | null (the end of
-// input), waitForKey(), sleep(milliseconds), waitingAt(file, line), now() ->
-// seconds, clear(), title(text), colour(background, foreground),
-// columns(count), and name (the program's name).
+// consoleHost: a function for each console call (console-calls.js), taking
+// the values the table's kinds give (write(bytes), readLine(capacity) ->
+// bytes or null at the end of input, waitingAt(file, line), now() -> seconds,
+// ...), and `name`, the program's name (for its own messages, programName,
+// which console/streams_wasi.cpp asks for).
+import { Kind, consoleCalls, kindsOf } from '../console-calls.js';
 
 // The program ended by exit() (or by returning from main with a status).
 export class ProgramExit extends Error {
@@ -136,6 +138,9 @@ function wasiImports(host, memory) {
   };
 }
 
+// The console's calls (console-calls.js), as the imports of module
+// "webconsole": each call's values taken out of the program's memory as the
+// table's kinds say, handed to the console, and its answer put back.
 function consoleImports(host, memory) {
   const bytes = (address, size) => new Uint8Array(memory().buffer, address, size);
   // A NUL-terminated UTF-8 string in the program's memory.
@@ -145,34 +150,47 @@ function consoleImports(host, memory) {
     while (all[end] !== 0) end++;
     return decoder.decode(all.subarray(address, end));
   };
-  return {
-    write: (address, size) => host.write(bytes(address, size).slice()),
-    readLine(address, capacity) {
-      const line = host.readLine(capacity);
-      if (line === null) return -1;
-      bytes(address, line.length).set(line);
-      return line.length;
-    },
-    waitForKey: () => void host.waitForKey(),
-    sleep: (milliseconds) => void host.sleep(milliseconds >>> 0),
-    waitingAt: (file, line) => void host.waitingAt(text(file), line),
-    now: () => host.now(),
-    clear: () => void host.clear(),
-    title: (address) => void host.title(text(address)),
-    colour: (background, foreground) => void host.colour(background, foreground),
-    columns: (count) => void host.columns(count),
-    programName(address, size) {
-      if (size <= 0) return;
-      // Cut on a whole character, with room for the NUL.
-      let name = encoder.encode(host.name || 'program');
-      if (name.length > size - 1) {
-        name = encoder.encode(decoder.decode(name.subarray(0, size - 1)).replace(/\uFFFD$/, ''));
-      }
-      const target = bytes(address, name.length + 1);
-      target.set(name);
-      target[name.length] = 0;
-    },
+  // Each kind: how many of the import's arguments it takes, and the value
+  // the console is given for them.
+  const taken = {
+    [Kind.bytes]: [2, (address, size) => bytes(address, size).slice()],
+    [Kind.buffer]: [2, (address, capacity) => capacity],
+    [Kind.text]: [1, text],
+    [Kind.number]: [1, (value) => value],
+    [Kind.unsigned]: [1, (value) => value >>> 0],
   };
+  const imports = {};
+  for (const call of consoleCalls) {
+    const kinds = kindsOf(call.parameters);
+    imports[call.name] = (...raw) => {
+      let at = 0;
+      let buffer = null;
+      const values = kinds.map((kind) => {
+        const [count, value] = taken[kind];
+        if (kind === Kind.buffer) buffer = raw[at];
+        at += count;
+        return value(...raw.slice(at - count, at));
+      });
+      const result = host[call.name](...values);
+      if (buffer === null) return call.returns === 'void' ? undefined : result;
+      // A line into the program's buffer: its length, or -1 at the end.
+      if (result === null) return -1;
+      bytes(buffer, result.length).set(result);
+      return result.length;
+    };
+  }
+  imports.programName = (address, size) => {
+    if (size <= 0) return;
+    // Cut on a whole character, with room for the NUL.
+    let name = encoder.encode(host.name || 'program');
+    if (name.length > size - 1) {
+      name = encoder.encode(decoder.decode(name.subarray(0, size - 1)).replace(/\uFFFD$/, ''));
+    }
+    const target = bytes(address, name.length + 1);
+    target.set(name);
+    target[name.length] = 0;
+  };
+  return imports;
 }
 
 // The imports of `module`, every one it names: what a program may call
