@@ -10,6 +10,7 @@ import {
 } from './page-helpers.mjs';
 import { assertSameText, nextWait, paste, recorded, shown } from './transcripts.mjs';
 import { textIn } from '../page/common/texts.js';
+import { logLength } from '../page/terminal/kept.js';
 
 export const cases = {};
 
@@ -317,7 +318,7 @@ cases['keyboard-and-screen-reader'] = () =>
 // the newest, last.
 cases['screen-reader-log-keeps-the-newest-lines'] = () =>
   withBrowser(async (context, url) => {
-    const kept = 200;
+    const kept = logLength;
     const page = await openProgram(context, url, 'primemarks');
     await nextWait(page, 0);
     await page.evaluate(() => {
@@ -344,6 +345,39 @@ cases['screen-reader-log-keeps-the-newest-lines'] = () =>
     assert.equal(log[0], sent.at(-kept), `the log starts with the ${kept}th newest line`);
     assert.deepEqual(log, sent.slice(-kept));
   });
+
+// A long output in sight: primemarks answers a hundred queries pasted at
+// once, far more lines than the terminal's rows. Its box is scrolled to the
+// newest line, the prompt, and the whole screen takes text larger than the
+// page's, as many lines as it can hold in sight rather than all of them.
+cases['long-output-in-sight'] = () =>
+  withBrowser(async (context, url) => {
+    const page = await openProgram(context, url, 'primemarks');
+    const now = await nextWait(page, 0);
+    const queries = Array.from({ length: 100 }, (_, i) => `${i + 1}\n`).join('');
+    await paste(page, queries);
+    await nextWait(page, now.waits);
+    const inSight = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => {
+      const box = document.querySelector('.terminal-box').getBoundingClientRect();
+      const lines = [...document.querySelectorAll('[data-terminal-screen] > *')];
+      const inBox = (line) => {
+        const at = line.getBoundingClientRect();
+        return at.top >= box.top - 1 && at.bottom <= box.bottom + 1;
+      };
+      resolve({ lines: lines.length, first: inBox(lines[0]), last: inBox(lines.at(-1)), text: lines.at(-1).textContent });
+    }))));
+    const seen = await inSight();
+    assert.ok(seen.lines > (await terminalState(page)).rows, `only ${seen.lines} lines`);
+    assert.deepEqual([seen.first, seen.last], [false, true], `the newest line in sight, the oldest scrolled away: ${seen.text}`);
+
+    const before = (await terminalState(page)).fontSize;
+    await page.click('button.whole-screen');
+    await page.waitForFunction(() => document.fullscreenElement?.classList.contains('console'));
+    const whole = await inSight();
+    const { fontSize } = await terminalState(page);
+    assert.ok(fontSize > before, `the whole screen's text at ${fontSize} px, the page's at ${before} px`);
+    assert.ok(whole.last, 'the newest line in sight on the whole screen');
+  }, { viewport: { width: 1920, height: 1080 } });
 
 // anyof at its first prompt, its sources shown: they must stand beside the
 // terminal, from its top.

@@ -222,15 +222,15 @@ export const screenLines = (page) => page.evaluate(() =>
 
 // The terminal as the page sets it: the columns its rows show (those the
 // program asked for, or on a narrow screen as many as fit), its text size in
-// pixels and its rows.
+// pixels and its rows (as many of its lines as its box is high).
 export const terminalState = (page) => page.evaluate(() => {
   const screen = document.querySelector('[data-terminal-screen]');
-  const fontSize = parseFloat(getComputedStyle(screen).fontSize);
+  const style = getComputedStyle(screen);
   const box = screen.parentElement;
   return {
     columns: Number(screen.dataset.columns),
-    fontSize,
-    rows: Math.round(parseFloat(box.style.height) / (fontSize * 1.2)),
+    fontSize: parseFloat(style.fontSize),
+    rows: Math.round(parseFloat(box.style.height) / parseFloat(style.lineHeight)),
   };
 });
 

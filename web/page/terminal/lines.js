@@ -9,10 +9,7 @@
 // The page's own lines (a run's end) stand among them, marked as notes.
 // The oldest lines go once there are more than `keep`.
 
-// The lines the terminal keeps: enough to scroll back over any of the
-// programs' dialogues, few enough that a program writing for hours costs no
-// more.
-export const scrollback = 2000;
+import { scrollback } from './kept.js';
 
 export function terminalLines({ keep = scrollback } = {}) {
   let lines = [{ text: '', note: false }];

@@ -5,8 +5,7 @@
 // read too; the log is what is said as it comes. It keeps the newest lines.
 import { element } from '../common/dom.js';
 import { say } from '../common/language.js';
-
-const keep = 200;
+import { logLength } from './kept.js';
 
 export function outputLog() {
   const heading = element('h3', { id: 'output-log-heading', class: 'visually-hidden' }, say('outputLog'));
@@ -15,7 +14,7 @@ export function outputLog() {
 
   const add = (line) => {
     log.append(element('p', { text: line === '' ? '\u00a0' : line }));
-    while (log.childElementCount > keep) log.firstElementChild.remove();
+    while (log.childElementCount > logLength) log.firstElementChild.remove();
   };
 
   return {
