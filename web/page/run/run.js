@@ -9,6 +9,7 @@ import { Session } from './session.js';
 import { createTranscript } from './transcript.js';
 import { showRun } from './record.js';
 import { builtLauncher } from './launch/built.js';
+import { toldWhileLive } from './launch/launcher.js';
 
 export { Effect, Failure, Phase, RunEvent, isLive, isWaiting } from './events.js';
 
@@ -43,10 +44,8 @@ export function createRun(name, { draw = null } = {}) {
   let handle = null;
   let launcher = null; // a build made in the page, or null: the built module
 
-  // A new run announces its first phase even when the last run's was the
-  // same.
-  const enter = (phase, { anew = false } = {}) => {
-    if (phase === facts.phase && !anew) return;
+  const enter = (phase) => {
+    if (phase === facts.phase) return;
     facts.phase = phase;
     if (isWaiting(phase)) {
       facts.waits = ++waitsOnThisPage;
@@ -86,7 +85,7 @@ export function createRun(name, { draw = null } = {}) {
     facts.build = launcher ? 'edited' : 'built';
     events.emit(RunEvent.start);
     waitingAt(null);
-    enter(Phase.loading, { anew: true });
+    enter(Phase.loading);
     const current = new Session({
       name,
       transcript,
@@ -95,7 +94,7 @@ export function createRun(name, { draw = null } = {}) {
       changed: () => enter(phaseOfWait[current.waiting] ?? Phase.running),
     });
     session = current;
-    handle = (launcher ?? model)(current, {
+    handle = (launcher ?? model)(current, toldWhileLive(current, {
       asked: () => {
         facts.loadedAt = performance.now();
       },
@@ -105,7 +104,7 @@ export function createRun(name, { draw = null } = {}) {
       },
       ended: (status, error) => finish(Phase.ended, { status, error }),
       failed: (failure, error = null) => finish(Phase.failed, { failure, error }),
-    });
+    }));
     facts.instance = new WeakRef(handle);
   };
 

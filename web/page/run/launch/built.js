@@ -6,7 +6,6 @@
 // loads; the page takes it over from there.
 import { siteFile } from '../../common/files.js';
 import { Failure } from '../events.js';
-import { toldWhileLive } from './launcher.js';
 
 // Loads the classic script `src`; the promise settles when it has run or has
 // failed.
@@ -94,8 +93,7 @@ function startInstance({ factory, module }, session, sink, handle) {
 // came before the page's script starts at once, and its prompt is in the
 // page's first frame.
 export function builtLauncher(name) {
-  return (session, given) => {
-    const sink = toldWhileLive(session, given);
+  return (session, sink) => {
     const handle = {
       released: false,
       instance: null,

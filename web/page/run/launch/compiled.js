@@ -9,7 +9,6 @@ import { text } from '../../common/language.js';
 import { Failure } from '../events.js';
 import { answered, callNamed } from '../console-calls.js';
 import { answer, createShared, maxOutput } from './channel.js';
-import { toldWhileLive } from './launcher.js';
 import { Op } from './messages.js';
 
 // A console call from the worker, answered when the session has its answer
@@ -23,8 +22,7 @@ function callSession(session, shared, { name, args }) {
 }
 
 export function compiledLauncher(wasm) {
-  return (session, given) => {
-    const sink = toldWhileLive(session, given);
+  return (session, sink) => {
     let worker;
     try {
       worker = new Worker(siteFile('program-worker.js'), { type: 'module' });

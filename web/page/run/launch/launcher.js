@@ -10,8 +10,9 @@
 //                         that was not the program itself (a trap, too much
 //                         output), or null
 //   failed(failure)       it could not be started (events.js's Failure)
-// Once the session has ended (Stop, another run, the page left), nothing
-// more is told: `toldWhileLive` keeps that promise for both.
+// Once the session has ended (Stop, another run, the page left), what a
+// launcher tells is not heard: the run hands every launcher its sink through
+// `toldWhileLive`, so that a launcher need not check.
 export function toldWhileLive(session, sink) {
   const live = (hear) => (...values) => {
     if (!session.ended) hear(...values);
