@@ -162,7 +162,7 @@ async function assertColours(page, text, colour) {
 }
 
 // lottoplay's title, colours and width, as its transcript has them before the
-// first pause and after it.
+// first pause and after it; and Run again's terminal, as first made.
 cases['lottoplay-colours-and-title'] = () =>
   withBrowser(async (context, url) => {
     const t = transcript('lottoplay', 'generate-one');
@@ -201,6 +201,26 @@ cases['lottoplay-colours-and-title'] = () =>
     assert.equal(menu.seen, menu.foreground, 'a readable colour is the program\u2019s own');
     await paste(page, '4\n');
     await hold(page, '');
+
+    // Run again starts from the terminal as it was first made: 80 columns
+    // until the program asks for its own. Every width the screen is given
+    // is noted, the old one at each change of its style, and the last.
+    await page.evaluate(() => {
+      const screen = document.querySelector('[data-terminal-screen]');
+      const columnsIn = (style) => style?.match(/--columns:\s*(\d+)/)?.[1] ?? null;
+      const given = [];
+      const watch = new MutationObserver((changes) => given.push(...changes.map((c) => columnsIn(c.oldValue))));
+      watch.observe(screen, { attributeFilter: ['style'], attributeOldValue: true });
+      window.columnsGiven = () => {
+        given.push(...watch.takeRecords().map((c) => columnsIn(c.oldValue)), columnsIn(screen.getAttribute('style')));
+        return given.filter((columns, i) => columns !== given[i - 1]);
+      };
+    });
+    const ended = await page.evaluate(() => window.consoleRecord.waits);
+    await page.click('button.again');
+    await nextWait(page, ended);
+    const mode = last(before, 'mode');
+    assert.deepEqual(await page.evaluate(() => window.columnsGiven()), [mode, '80', mode], 'the columns of the run again');
   });
 
 // A timed wait leaves the page alive: it reacts to a timer at once and echoes

@@ -159,9 +159,16 @@ cases['stop-and-leave'] = () =>
     await page.waitForFunction(() => window.consoleRecord.state === 'pause');
     await afterStop('in a pause');
 
-    // Back in the middle of a hundred numbers.
+    // Back in the middle of a hundred numbers: the record held the program
+    // (weakly), and once it is left, held it no longer.
+    const holding = () => page.evaluate(() => {
+      const held = window.consoleRecord.instance;
+      if (!(held instanceof WeakRef)) return `not held weakly: ${held}`;
+      return held.deref() === undefined ? 'collected' : 'alive';
+    });
     await paste(page, '1\n100\n');
     await page.waitForFunction(() => window.consoleRecord.text().includes('[  2]'));
+    assert.equal(await holding(), 'alive', 'the record of the running program');
     await page.goBack();
     await page.waitForSelector('table.programs');
     assert.equal(await page.evaluate(() => window.pendingTimers(400)), 0, 'the program left keeps a timer');
@@ -170,8 +177,7 @@ cases['stop-and-leave'] = () =>
     assert.equal(await recorded(page), text, 'the program left wrote on');
     const cdp = await context.newCDPSession(page);
     await cdp.send('HeapProfiler.collectGarbage');
-    assert.equal(await page.evaluate(() => window.consoleRecord.instance?.deref() === undefined), true,
-      'the program left is still held');
+    assert.equal(await holding(), 'collected', 'the program left');
   });
 
 // A program left in its first moments, by the browser's Back, and by another
@@ -215,7 +221,7 @@ cases['leave-in-the-first-moments'] = () =>
 
 // What the page keeps of a long session is the run's transcript, which the
 // tests' record only reads: its size is the size of the text it gives, and
-// nothing the page's visitors do changes its limit.
+// nothing the page's visitors do changes the record: its limit, its keys.
 cases['record-reads-the-transcript'] = () =>
   withBrowser(async (context, url) => {
     const words = Array.from({ length: 20 }, (_, i) => 'w'.repeat(23) + String(i).padStart(2, '0'));
@@ -231,6 +237,26 @@ cases['record-reads-the-transcript'] = () =>
       }
     });
     assert.equal(await page.evaluate(() => window.consoleRecord.limit), limit, 'the record\'s limit was changed');
+    // Nor can a key be added, taken away or made anew, in a script's strict
+    // mode or not.
+    const changes = await page.evaluate(() => {
+      const record = window.consoleRecord;
+      const tries = {
+        add: () => { 'use strict'; record.added = 1; },
+        remove: () => { 'use strict'; delete record.state; },
+        redefine: () => Object.defineProperty(record, 'state', { value: 'ended' }),
+        prototype: () => Object.setPrototypeOf(record, { added: 1 }),
+      };
+      return Object.entries(tries).flatMap(([name, change]) => {
+        try {
+          change();
+        } catch {
+          return [];
+        }
+        return [name];
+      }).concat('added' in record ? ['added'] : [], record.state === 'ended' ? ['state'] : []);
+    });
+    assert.deepEqual(changes, [], 'the record was changed');
     await paste(page, [pass, pass].join('y\n') + 'n\n');
     await page.waitForFunction((seen) => window.consoleRecord.state === 'pause' && window.consoleRecord.waits > seen, now.waits);
     const kept = await page.evaluate(() => {
