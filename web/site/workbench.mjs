@@ -11,6 +11,8 @@
 // (default $XDG_CACHE_HOME/setexercises, or ~/.cache/setexercises), named by
 // the version. So are the kit's objects, named by a hash of all that makes
 // them, so that a build whose sources did not change compiles nothing.
+// Imported rather than run, it only lends its parts (tests read how an
+// object's key is made).
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -22,22 +24,9 @@ import zlib from 'node:zlib';
 import { writeKit } from '../page/workbench/kit.js';
 import * as toolchain from '../page/workbench/toolchain.js';
 
-// The compiler's wasm is 75 MB: V8's optimising compiler would spend more
-// on it than the kit's few compiles take with its baseline compiler alone
-// (the cold build is a third shorter this way on two cores).
-v8.setFlagsFromString('--liftoff-only');
-
 const here = path.dirname(fileURLToPath(import.meta.url));
-const { values: options } = parseArgs({
-  options: { root: { type: 'string' }, out: { type: 'string' }, cache: { type: 'string' } },
-});
-if (!options.root || !options.out) {
-  console.error('usage: node workbench.mjs --root REPOSITORY --out FOLDER [--cache FOLDER]');
-  process.exit(2);
-}
-const root = path.resolve(options.root);
-const out = path.resolve(options.out);
-const cache = path.resolve(options.cache ?? path.join(process.env.XDG_CACHE_HOME || path.join(os.homedir(), '.cache'), 'setexercises'));
+// The cache's folder, as the command line names it (see the end).
+let cache = null;
 
 const sha256 = (...parts) => {
   const hash = crypto.createHash('sha256');
@@ -65,9 +54,9 @@ function place(from, to) {
 }
 
 const packageFolder = path.resolve(here, '..', 'node_modules', '@yowasp', 'clang');
-const { version } = JSON.parse(fs.readFileSync(path.join(packageFolder, 'package.json'), 'utf8'));
+export const { version } = JSON.parse(fs.readFileSync(path.join(packageFolder, 'package.json'), 'utf8'));
 const compilerName = `clang-${version}`;
-const compilerCache = path.join(cache, compilerName);
+const compilerCache = () => path.join(cache, compilerName);
 
 // The headers and libraries for targets other than WebAssembly (other
 // processors' intrinsics, GPUs, OpenCL), the sanitizers' and the profiler's,
@@ -112,8 +101,8 @@ function trimmedTar(tar, keep) {
 // compressed copies that the site serves.
 const compilerFiles = ['llvm.core.wasm', 'llvm.core2.wasm', 'llvm.core3.wasm', 'llvm.core4.wasm', 'llvm-resources.tar'];
 function cachedCompiler() {
-  const plain = path.join(compilerCache, 'plain');
-  const done = path.join(compilerCache, 'complete');
+  const plain = path.join(compilerCache(), 'plain');
+  const done = path.join(compilerCache(), 'complete');
   if (fs.existsSync(done)) return plain;
   const started = performance.now();
   for (const name of ['bundle.js', ...compilerFiles]) {
@@ -129,7 +118,7 @@ function cachedCompiler() {
       place(from, path.join(plain, name));
     }
     if (name !== 'bundle.js') {
-      writeWhole(path.join(compilerCache, `${name}.gz`), zlib.gzipSync(data, { level: 9 }));
+      writeWhole(path.join(compilerCache(), `${name}.gz`), zlib.gzipSync(data, { level: 9 }));
     }
   }
   writeWhole(done, '');
@@ -137,15 +126,34 @@ function cachedCompiler() {
   return plain;
 }
 
-// programs.json: each program's files, its own first.
-const programs = JSON.parse(fs.readFileSync(path.join(root, 'programs.json'), 'utf8'));
-const programSources = [...new Set(programs.flatMap((p) => p.sources))];
+const reader = (root) => (file) => fs.readFileSync(path.join(root, file));
 const consoleSources = ['input.cpp', 'random.cpp', 'commands.cpp', 'streams.cpp', 'streams_wasi.cpp', 'page.cpp', 'wasi.cpp']
   .map((f) => `console/${f}`);
-const read = (file) => fs.readFileSync(path.join(root, file));
+
+// What the kit is made of, read from the repository at `root`: `files`, what
+// the kit holds of them (the standard headers' source, the console's headers
+// that the programs include, the programs' files, as programs.json names
+// them), `forCompiling`, those and every other file its objects are compiled
+// from (the console's own headers and its sources), and `sources`, the files
+// compiled.
+export function kitInputs(root) {
+  const read = reader(root);
+  const programs = JSON.parse(fs.readFileSync(path.join(root, 'programs.json'), 'utf8'));
+  const programSources = [...new Set(programs.flatMap((p) => p.sources))];
+  const files = { [toolchain.pchHeader]: Buffer.from(toolchain.pchSource) };
+  for (const f of [...consoleHeadersOfPrograms(root, programSources), ...programSources]) files[f] = read(f);
+  // The console layer's own headers are needed to compile it, not in the kit.
+  const forCompiling = { ...files };
+  for (const f of fs.readdirSync(path.join(root, 'console')).filter((f) => f.endsWith('.h'))) {
+    forCompiling[`console/${f}`] ??= read(`console/${f}`);
+  }
+  for (const f of consoleSources) forCompiling[f] = read(f);
+  return { files, forCompiling, sources: [...consoleSources, ...programSources.filter((s) => s.endsWith('.cpp'))] };
+}
 
 // The console's headers that the programs' files include, and those they include.
-function consoleHeadersOfPrograms() {
+function consoleHeadersOfPrograms(root, programSources) {
+  const read = reader(root);
   const found = new Set();
   const scan = (file) => {
     for (const [, name] of read(file).toString('utf8').matchAll(/^\s*#\s*include\s+"([^"]+)"/gm)) {
@@ -162,15 +170,20 @@ function consoleHeadersOfPrograms() {
   return [...found].sort();
 }
 
-// Compiles what the cache does not hold yet. An object depends on the
-// compiler, the flags, its file's path (which it holds, caller.h) and
-// content, the precompiled header, and every header it might include.
-async function kitObjects(runClang, files, sources) {
+// The key an object of `source` is kept under in the cache, compiled from
+// `files` (the precompiled header among them): it depends on the compiler,
+// the flags, its file's path (which it holds, caller.h) and content, the
+// precompiled header, and every header it might include, by path and content.
+export function objectKey(files, source) {
   const headers = Object.keys(files).filter((f) => f.endsWith('.h')).sort();
-  const headersHash = sha256(...headers.flatMap((h) => [h, files[h]]));
-  const cached = (source) =>
-    path.join(cache, 'objects', `${sha256(version, toolchain.compileFlags.join(' '), source, files[source],
-      sha256(files[toolchain.pchFile]), headersHash)}.o`);
+  return sha256(version, toolchain.compileFlags.join(' '), source, files[source], sha256(files[toolchain.pchFile]),
+    sha256(...headers.flatMap((h) => [h, files[h]])));
+}
+
+// Compiles what the cache does not hold yet (objectKey).
+async function kitObjects(runClang, files, sources) {
+  const keys = new Map(sources.map((s) => [s, objectKey(files, s)]));
+  const cached = (source) => path.join(cache, 'objects', `${keys.get(source)}.o`);
   const missing = sources.filter((s) => !fs.existsSync(cached(s)));
   if (missing.length > 0) {
     const started = performance.now();
@@ -196,16 +209,9 @@ async function precompiledHeader(runClang) {
   return fs.readFileSync(file);
 }
 
-async function main() {
+async function main(root, out) {
   const plain = cachedCompiler();
-  const files = { [toolchain.pchHeader]: Buffer.from(toolchain.pchSource) };
-  for (const f of [...consoleHeadersOfPrograms(), ...programSources]) files[f] = read(f);
-  // The console layer's own headers are needed to compile it, not in the kit.
-  const forCompiling = { ...files };
-  for (const f of fs.readdirSync(path.join(root, 'console')).filter((f) => f.endsWith('.h'))) {
-    forCompiling[`console/${f}`] ??= read(`console/${f}`);
-  }
-  for (const f of consoleSources) forCompiling[f] = read(f);
+  const { files, forCompiling, sources } = kitInputs(root);
   // The compiler is loaded only when something is to be compiled.
   let compiler = null;
   const runClang = (...args) => {
@@ -217,7 +223,7 @@ async function main() {
     return compiler.then((c) => c.runClang(...args));
   };
   forCompiling[toolchain.pchFile] = files[toolchain.pchFile] = await precompiledHeader(runClang);
-  const objects = await kitObjects(runClang, forCompiling, [...consoleSources, ...programSources.filter((s) => s.endsWith('.cpp'))]);
+  const objects = await kitObjects(runClang, forCompiling, sources);
 
   // The precompiled header is most of what the compiler reads besides its
   // own files (8 MB compressed), and like them it changes only with the
@@ -226,7 +232,7 @@ async function main() {
   const pch = files[toolchain.pchFile];
   delete files[toolchain.pchFile];
   const pchName = `standard.${sha256(pch).slice(0, 12)}.pch`;
-  const compressedPch = path.join(compilerCache, `${pchName}.gz`);
+  const compressedPch = path.join(compilerCache(), `${pchName}.gz`);
   if (!fs.existsSync(compressedPch)) writeWhole(compressedPch, zlib.gzipSync(pch, { level: 9 }));
 
   // Compressing the kit takes a moment: kept, by its content, as the
@@ -247,7 +253,7 @@ async function main() {
   const listed = [];
   const served = [
     ['bundle.js', path.join(plain, 'bundle.js'), fs.statSync(path.join(plain, 'bundle.js')).size],
-    ...compilerFiles.map((name) => [`${name}.gz`, path.join(compilerCache, `${name}.gz`), fs.statSync(path.join(plain, name)).size]),
+    ...compilerFiles.map((name) => [`${name}.gz`, path.join(compilerCache(), `${name}.gz`), fs.statSync(path.join(plain, name)).size]),
     [`${pchName}.gz`, compressedPch, pch.length],
   ];
   for (const [name, from, plainBytes] of served) {
@@ -267,4 +273,18 @@ async function main() {
   console.log(`workbench: ${out}: ${(total / 1e6).toFixed(1)} MB to download, the kit ${(kit.length / 1e6).toFixed(1)} MB`);
 }
 
-await main();
+if (process.argv[1] && import.meta.url === pathToFileURL(path.resolve(process.argv[1])).href) {
+  const { values: options } = parseArgs({
+    options: { root: { type: 'string' }, out: { type: 'string' }, cache: { type: 'string' } },
+  });
+  if (!options.root || !options.out) {
+    console.error('usage: node workbench.mjs --root REPOSITORY --out FOLDER [--cache FOLDER]');
+    process.exit(2);
+  }
+  cache = path.resolve(options.cache ?? path.join(process.env.XDG_CACHE_HOME || path.join(os.homedir(), '.cache'), 'setexercises'));
+  // The compiler's wasm is 75 MB: V8's optimising compiler would spend more
+  // on it than the kit's few compiles take with its baseline compiler alone
+  // (the cold build is a third shorter this way on two cores).
+  v8.setFlagsFromString('--liftoff-only');
+  await main(path.resolve(options.root), path.resolve(options.out));
+}

@@ -223,6 +223,62 @@ function siteCases(options) {
     }
   });
 
+  // The service worker answers with a response of its own (the isolation
+  // headers added) around a body the browser has decoded already: it keeps
+  // none of the host's encoding or length, which would have the browser
+  // decode the body again or cut it. Both ways it answers a file: kept (from
+  // its cache), and the workbench's description (from the network first),
+  // each as the host sent it compressed.
+  cases['worker-answers'] = () =>
+    withServedCopy(async ({ context, url }) => {
+      const page = await visit(context, url);
+      const names = siteFiles(site);
+      for (const [file, how] of [
+        [names['app.js'], 'kept'], ['compiler/workbench.json', 'from the network'],
+      ]) {
+        assert.ok(fs.existsSync(path.join(site, `${file}.br`)), `${file}: the host has no compressed copy to send`);
+        const answer = await page.evaluate(async (address) => {
+          const response = await fetch(address);
+          const headers = Object.fromEntries(response.headers);
+          return { headers, text: await response.text() };
+        }, url + file).catch((error) => ({ error: error.message }));
+        const what = `${file} (${how}) through the service worker`;
+        assert.equal(answer.error, undefined, `${what}: ${answer.error}`);
+        assert.equal(answer.headers['content-encoding'], undefined, `${what}: the host's encoding kept`);
+        assert.equal(answer.headers['content-length'], undefined, `${what}: the host's length kept`);
+        assert.equal(answer.headers['cross-origin-embedder-policy'], 'require-corp', `${what}: not isolated`);
+        assert.equal(answer.text, fs.readFileSync(path.join(site, file), 'utf8'), `${what}: not the file`);
+      }
+    }, { isolate: false });
+
+  // The kit's objects are kept between builds under a key of all they are
+  // compiled from: a change to any header they may include (every console
+  // header, the precompiled standard headers) or to its own file is a new
+  // key, and so a new compile; a change elsewhere is none.
+  cases['kit-key'] = async () => {
+    const { kitInputs, objectKey } = await import('../site/workbench.mjs');
+    const { pchFile } = await import('../page/workbench/toolchain.js');
+    const { forCompiling, sources } = kitInputs(root);
+    const files = { ...forCompiling, [pchFile]: Buffer.from('the standard headers, precompiled') };
+    const keys = (changed) => sources.map((source) => objectKey(changed, source));
+    const before = keys(files);
+    const changedTo = (file) => ({ ...files, [file]: Buffer.concat([files[file], Buffer.from('\n// changed\n')]) });
+    const headers = fs.readdirSync(path.join(root, 'console')).filter((f) => f.endsWith('.h')).map((f) => `console/${f}`);
+    assert.ok(headers.length > 3, `the console's headers: ${headers}`);
+    for (const header of [...headers, pchFile]) {
+      assert.ok(Object.hasOwn(files, header), `${header} is not among what the kit is compiled from`);
+      const after = keys(changedTo(header));
+      const same = sources.filter((source, i) => after[i] === before[i]);
+      assert.deepEqual(same, [], `${header} changed, these objects kept their keys`);
+    }
+    for (const source of sources.slice(0, 3)) {
+      const after = keys(changedTo(source));
+      const moved = sources.filter((other, i) => after[i] !== before[i]);
+      assert.deepEqual(moved, [source], `${source} changed: the keys that changed`);
+    }
+    assert.deepEqual(keys({ ...files }), before, 'the same files, other keys');
+  };
+
   // After one visit, the worker answers every file named by its content from
   // what it kept, without asking the network: a second visit asks the server
   // only for the page (and the browser, for the worker's script). A server
