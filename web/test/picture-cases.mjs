@@ -5,7 +5,8 @@
 // the picture drawn; Run again clears it, and the next run's picture is of
 // its own answers. Where a drawing's own labels carry numbers (spanfind's
 // min and max, headcount's counts in their regions), they are read from the
-// drawing too, and a Venn picture's letters keep clear of its numbers on a
+// drawing too, and so are spanfind's marks of each call's min and max, as its
+// legend names them; a Venn picture's letters keep clear of its numbers on a
 // phone and on a projector. On a phone it fits the screen.
 import assert from 'node:assert/strict';
 import { axeViolations, phone, transcript, withBrowser } from './page-helpers.mjs';
@@ -132,6 +133,35 @@ async function callLabels(page, text) {
   }).sort(byCall);
   assert.ok(printed.length > 0, 'spanfind: no return in the trace');
   assert.deepEqual(drawn, printed, 'spanfind: the min and max the drawing labels each call with');
+  await callMarks(page, printed);
+}
+
+// And it marks them in each call's part of the array, as its legend says:
+// the cell of the call's min drawn as the legend's "min", that of its max as
+// its "max", and no other cell as either (where min and max are one element,
+// that cell as one of them).
+async function callMarks(page, printed) {
+  const drawing = await page.evaluate(() => {
+    const look = (rect) => ['fill', 'stroke', 'stroke-width', 'stroke-dasharray'].map((a) => rect.getAttribute(a)).join(' ');
+    const cells = (group) => [...group.querySelectorAll('rect')].map((rect) => ({ look: look(rect), text: rect.nextElementSibling?.textContent }));
+    const svg = document.querySelector('details.picture:not([hidden]) .picture-drawing');
+    const legend = svg.querySelector('.legend');
+    return {
+      legend: legend && Object.fromEntries(cells(legend).map((cell) => [cell.text, cell.look])),
+      calls: [...svg.querySelectorAll('[data-call]')].map((group) => ({ n: Number(group.dataset.call), cells: cells(group) })),
+    };
+  });
+  assert.ok(drawing.legend?.min && drawing.legend.max && drawing.legend.min !== drawing.legend.max,
+    `spanfind: a legend of the two marks: ${JSON.stringify(drawing.legend)}`);
+  const markOf = (look) => Object.keys(drawing.legend).find((mark) => drawing.legend[mark] === look) ?? null;
+  for (const { n, min, max } of printed) {
+    const call = drawing.calls.find((c) => c.n === n);
+    assert.ok(call, `spanfind: no call with n=${n} drawn`);
+    const marked = call.cells.map((cell) => [Number(cell.text), markOf(cell.look)]).filter(([, mark]) => mark !== null)
+      .sort(([a], [b]) => a - b);
+    const expected = min === max ? [[min, marked[0]?.[1] ?? 'min']] : [[min, 'min'], [max, 'max']];
+    assert.deepEqual(marked, expected, `spanfind: the cells marked in the call with n=${n} (min ${min}, max ${max})`);
+  }
 }
 
 // `draws`: a check of the drawing itself, in each language. `then`: the

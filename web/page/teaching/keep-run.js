@@ -31,18 +31,29 @@ export function keepRun(name, transcript) {
     status.textContent = text((await copyText(transcript.dialogue())) ? 'copied' : 'notCopied');
   }));
 
-  // The printed copy follows the dialogue a frame at a time, not at every
-  // byte of a long series.
-  let pending = false;
+  // The printed copy is made as the page is printed, from the dialogue then:
+  // following a long output with it would join the whole transcript (up to
+  // its limit) again at every frame for a copy only paper shows.
+  const fillPrinted = () => {
+    printed.textContent = transcript.dialogue();
+  };
+  const printing = window.matchMedia('print');
+  const printingChanged = (event) => {
+    if (event.matches) fillPrinted();
+  };
+  window.addEventListener('beforeprint', fillPrinted);
+  printing.addEventListener('change', printingChanged);
   const stop = transcript.subscribe(() => {
     if (status.textContent) status.textContent = '';
-    if (pending) return;
-    pending = true;
-    requestAnimationFrame(() => {
-      pending = false;
-      printed.textContent = transcript.dialogue();
-    });
   });
 
-  return { buttons: [save, copy, status], printed, dispose: stop };
+  return {
+    buttons: [save, copy, status],
+    printed,
+    dispose() {
+      stop();
+      window.removeEventListener('beforeprint', fillPrinted);
+      printing.removeEventListener('change', printingChanged);
+    },
+  };
 }

@@ -29,13 +29,16 @@ export function pictureSlot(program, transcript, { edited = () => false } = {}) 
     }
   };
   const stopLanguageWatch = onLanguageChange(later);
+  // Drawn when the program rests (it waits, sleeps or has ended), when the
+  // code arrives and when the language changes; never at every frame of a
+  // long output, which would read the whole transcript (up to its limit) again
+  // and again for a picture that stands still only once the program does.
   const stopFollowing = transcript.subscribe((kind) => {
     if (kind === 'clear') {
       body.replaceChildren();
       box.hidden = true;
     }
     if (kind === 'out') whole = false;
-    later();
   });
 
   return {
