@@ -158,8 +158,10 @@ cases['edit-errors'] = () =>
     assert.equal(await compileAndRun(page), 'built');
     const before = await page.evaluate(() => ({ waits: window.consoleRecord.waits, text: window.consoleRecord.text() }));
 
+    // Near the top, where every file of the program has a line in sight (the
+    // editor draws the lines in sight alone).
     const lines = source.split('\n');
-    const at = lines.findIndex((line) => line.startsWith('int main() {')) + 1; // the line put above it, 1-based
+    const at = 2;
     lines.splice(at - 1, 0, 'int broken = unknownCount;');
     await setFile(page, own, lines.join('\n'));
     assert.equal(await compileAndRun(page), 'failed');
@@ -184,6 +186,8 @@ cases['edit-errors'] = () =>
     assert.deepEqual(signs, { 'anyof.cpp': 'error', 'setalgebra.h': '', 'setalgebra.cpp': '' }, 'the files\' signs');
     for (const other of ['setalgebra.h', 'setalgebra.cpp']) {
       await page.click(`.editor-files button:has-text("${other}")`);
+      // Drawn once the file is shown, after a frame.
+      await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
       const shownMarks = await page.$$eval('.workbench .editor-file:not([hidden]) :is(.cm-lint-marker, .cm-lintRange)',
         (found) => found.length);
       assert.equal(shownMarks, 0, `${other}: marked with anyof.cpp's error`);
@@ -234,7 +238,7 @@ cases['edit-endless'] = () =>
     await page.waitForFunction(() => window.consoleRecord.state === 'ended', null, { timeout: 30000 });
     const end = await page.evaluate(() => ({ status: window.consoleRecord.status, error: window.consoleRecord.error }));
     const why = textIn('en', 'tooMuchOutput', maxOutput / (1 << 20));
-    assert.deepEqual(end, { status: 1, error: why });
+    assert.deepEqual(end, { status: 1, error: why }, 'the run cut, and why');
     const lines = await screenLines(page);
     assert.ok(lines.some((line) => line.includes(why)), `the terminal says why:\n${lines.slice(-4).join('\n')}`);
   });
@@ -282,31 +286,41 @@ cases['edit-kept'] = () =>
     await page.waitForSelector('.edit-button');
     await page.click('.edit-button');
     await page.waitForSelector('.workbench .cm-content');
-    const kept = (name) => page.evaluate((name) => JSON.parse(localStorage.getItem(`edits:${name}`)), name);
+    // The edits the page keeps: each key (edits:NAME) with the files it holds.
+    const kept = () => page.evaluate(() => Object.fromEntries(Object.keys(localStorage)
+      .filter((key) => key.startsWith('edits'))
+      .map((key) => [key, Object.keys(JSON.parse(localStorage.getItem(key))).sort()])));
+    // A character typed at the end of a file, and taken back, by hand.
+    const typeAtEnd = async (name, key) => {
+      await page.click(`.editor-files button:has-text("${name}")`);
+      await page.locator('.workbench .editor-file:not([hidden]) .cm-content').click();
+      await page.keyboard.press('Control+End');
+      await page.keyboard.press(key);
+    };
     const own = 'setalgebra/anyof.cpp';
+    const header = 'setalgebra/setalgebra.h';
     const original = await fileText(page, own);
     const model = 'Da se systawi programa';
     const changed = original.replace(model, 'Da se systawi moqta programa');
     assert.notEqual(changed, original, 'the text to change');
     await setFile(page, own, changed);
-    // A character typed at the end of the header and taken back by hand.
-    await page.click('.editor-files button:has-text("setalgebra.h")');
-    await page.locator('.workbench .editor-file:not([hidden]) .cm-content').click();
-    await page.keyboard.press('Control+End');
-    await page.keyboard.type('x');
-    assert.deepEqual(Object.keys(await kept('anyof')).sort(), [own, 'setalgebra/setalgebra.h'], 'two files changed');
-    await page.keyboard.press('Backspace');
-    assert.deepEqual(await kept('anyof'), { [own]: changed }, 'the header typed back to what it was is no edit');
+    await typeAtEnd('setalgebra.h', 'x');
+    assert.deepEqual(await kept(), { 'edits:anyof': [own, header] }, 'anyof\'s two changed files');
+    await typeAtEnd('setalgebra.h', 'Backspace');
+    assert.deepEqual(await kept(), { 'edits:anyof': [own] }, 'the header typed back to what it was is no edit');
 
-    // Another program's edit is its own: it leaves anyof's be.
+    // Another program's edits are its own, and leave anyof's be; typed back,
+    // none is kept.
     await page.evaluate(() => { location.hash = 'lackof'; });
     await page.waitForFunction(() => window.consoleRecord.program === 'lackof');
     await page.waitForSelector('.edit-button');
     await page.click('.edit-button');
     await page.waitForSelector('.workbench .cm-content');
-    const other = await fileText(page, 'setalgebra/lackof.cpp');
-    await setFile(page, 'setalgebra/lackof.cpp', `// lackof's change\n${other}`);
-    assert.deepEqual(await kept('anyof'), { [own]: changed }, 'anyof\'s edit after lackof was edited');
+    await typeAtEnd('lackof.cpp', 'x');
+    assert.deepEqual(await kept(), { 'edits:anyof': [own], 'edits:lackof': ['setalgebra/lackof.cpp'] },
+      'each program\'s edits kept apart');
+    await typeAtEnd('lackof.cpp', 'Backspace');
+    assert.deepEqual(await kept(), { 'edits:anyof': [own] }, 'lackof typed back to what it was');
 
     await page.evaluate(() => { location.hash = 'anyof'; });
     await page.reload();
@@ -316,7 +330,6 @@ cases['edit-kept'] = () =>
     await page.waitForSelector('.workbench .cm-content');
     const shownText = () => page.locator('.workbench .editor-file:not([hidden]) .cm-content').innerText();
     assert.match(await shownText(), /Da se systawi moqta programa/, 'the edit after a reload');
-    assert.deepEqual(await kept('lackof'), { 'setalgebra/lackof.cpp': `// lackof's change\n${other}` });
 
     // The build runs, then Back runs the model's module anew.
     await compilerReady(page);
