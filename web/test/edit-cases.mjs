@@ -1,10 +1,11 @@
 // The workbench in the page: a program's files edited, compiled in the page
 // and run in the same terminal. Every program's own files, unchanged, hold
 // its transcripts' dialogues as the built module does; a change shows in
-// the dialogue; a compile error is marked on its line while the previous
-// build runs on; an endless loop leaves the page free and Stop ends it; a
-// phone edits and answers (axe-core finds nothing with the editor open,
-// there and on a desktop); the edits are kept; the compiler is kept for use
+// the dialogue; a compile error is marked on its line and word, in its own
+// file alone, while the previous build runs on; an endless loop leaves the
+// page free and Stop ends it; a phone edits and answers (axe-core finds
+// nothing with the editor open, there and on a desktop); the edits are kept
+// per program, and Back runs the model again; the compiler is kept for use
 // offline (delivery.mjs).
 import assert from 'node:assert/strict';
 import {
