@@ -5,8 +5,8 @@
 // readers work as on any text. It keeps the columns the program asked for (80,
 // or what "mode" gave it: a desktop scrolls them sideways in the box, a narrow
 // screen wraps them), the console's two colours for the whole window, a
-// cursor, and the newest lines (as many as lines.js keeps). Its screen carries the attribute
-// data-terminal-screen: its text is what the terminal shows.
+// cursor, and the newest lines (its scrollback, kept.js). Its screen carries
+// the attribute data-terminal-screen: its text is what the terminal shows.
 import { element } from '../common/dom.js';
 import { cellsOf, terminalLines, unitsOf } from './lines.js';
 import { readableColours } from './palette.js';
