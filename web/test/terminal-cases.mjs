@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import { runFromCommandLine } from './page-helpers.mjs';
 import { createTranscript } from '../page/run/transcript.js';
-import { scrollback, terminalLines, unitsOf } from '../page/terminal/lines.js';
+import { scrollback } from '../page/terminal/kept.js';
+import { terminalLines, unitsOf } from '../page/terminal/lines.js';
 import { consolePalette, minimumContrast, readableColours } from '../page/terminal/palette.js';
 
 const bytes = (text) => new TextEncoder().encode(text);
