@@ -7,7 +7,7 @@ import { languages, textIn } from '../common/texts.js';
 
 // The fewest single-letter insertions, deletions, substitutions and swaps of
 // two neighbours that turn `a` into `b`.
-export function editDistance(a, b) {
+function editDistance(a, b) {
   const d = Array.from({ length: a.length + 1 }, (_, i) => [i, ...Array(b.length).fill(0)]);
   for (let j = 1; j <= b.length; j++) d[0][j] = j;
   for (let i = 1; i <= a.length; i++) {
@@ -23,7 +23,7 @@ export function editDistance(a, b) {
 // The program the name was most likely meant to be: at most two slips away,
 // and fewer than half its letters, so that a short or unrelated word is
 // matched to nothing.
-export function closeName(name, names) {
+function closeName(name, names) {
   const typed = name.toLowerCase();
   let best = null;
   for (const candidate of names) {

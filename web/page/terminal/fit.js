@@ -20,7 +20,7 @@ function watch(query, listener) {
 
 const narrowScreen = window.matchMedia('(max-width: 700px)');
 
-export function isNarrow() {
+function isNarrow() {
   return narrowScreen.matches;
 }
 

@@ -25,7 +25,7 @@ function button(key, attributes = {}) {
 
 // The files as the site shows them (the sources' boxes, data-file on each):
 // the model solution.
-export function originalsIn(section) {
+function originalsIn(section) {
   return Object.fromEntries([...section.querySelectorAll('pre[data-file]')].map((pre) => [pre.dataset.file, pre.textContent]));
 }
 

@@ -15,7 +15,7 @@
 import { Kind, consoleCalls, kindsOf } from '../console-calls.js';
 
 // The program ended by exit() (or by returning from main with a status).
-export class ProgramExit extends Error {
+class ProgramExit extends Error {
   constructor(status) {
     super(`the program ended with status ${status}`);
     this.status = status;

@@ -28,7 +28,7 @@ function totalOf(list, after) {
 
 // Where each number of 1..25 stands: in A only, in both, in B only, in
 // neither (without B, A and the rest).
-export function regionsOf(a, b) {
+function regionsOf(a, b) {
   const inA = new Set(a);
   const inB = new Set(b ?? []);
   const where = (test) => universe.filter(test);

@@ -10,7 +10,7 @@ const bottom = 300;
 const radius = 105;
 const middle = 168;
 
-export function circlesFor(two) {
+function circlesFor(two) {
   return two
     ? { A: { x: 170, y: middle }, B: { x: 270, y: middle } }
     : { A: { x: 220, y: middle } };
@@ -94,7 +94,7 @@ function regionShape(region, circles, ids, fill) {
 // `contents`: what each region holds, a list of labels (numbers or one count).
 // `shades`: [{ regions, name }], each hatched its own way and named in the
 // legend. `universe`: the rectangle's name.
-export function drawRegions({ two, contents, shades, universe, big = false }) {
+function drawRegions({ two, contents, shades, universe, big = false }) {
   const circles = circlesFor(two);
   const ids = { withoutA: uniqueId('without-a'), withoutB: uniqueId('without-b'), withoutBoth: uniqueId('outside'), inB: uniqueId('in-b') };
   const patterns = shades.map((_, i) => uniqueId('hatch'));
