@@ -10,7 +10,7 @@ import {
 } from './page-helpers.mjs';
 import { assertSameText, nextWait, paste, recorded, shown } from './transcripts.mjs';
 import { textIn } from '../page/common/texts.js';
-import { logLength } from '../page/terminal/kept.js';
+import { logLength, scrollback } from '../page/terminal/kept.js';
 
 export const cases = {};
 
@@ -346,17 +346,23 @@ cases['screen-reader-log-keeps-the-newest-lines'] = () =>
     assert.deepEqual(log, sent.slice(-kept));
   });
 
-// A long output in sight: primemarks answers a hundred queries pasted at
-// once, far more lines than the terminal's rows. Its box is scrolled to the
-// newest line, the prompt, and the whole screen takes text larger than the
-// page's, as many lines as it can hold in sight rather than all of them.
+// A long output in sight: primemarks answers queries pasted at once, three
+// lines each, past the terminal's scrollback. It keeps the newest lines,
+// drawn as they stand (the cursor on the last alone); its box is scrolled to
+// the newest line, the prompt, and the whole screen takes text larger than
+// the page's, as many lines as it can hold in sight rather than all of them.
 cases['long-output-in-sight'] = () =>
   withBrowser(async (context, url) => {
     const page = await openProgram(context, url, 'primemarks');
     const now = await nextWait(page, 0);
-    const queries = Array.from({ length: 100 }, (_, i) => `${i + 1}\n`).join('');
+    const queries = Array.from({ length: Math.ceil(scrollback / 3) + 50 }, (_, i) => `${(i % 1023) + 1}\n`).join('');
     await paste(page, queries);
-    await nextWait(page, now.waits);
+    await page.waitForFunction((count) => window.consoleRecord.state === 'reading' &&
+      window.consoleRecord.text().split('Enter a value').length > count + 1, queries.split('\n').length - 1);
+    const drawn = await page.evaluate(() => [...document.querySelector('[data-terminal-screen]').children]
+      .flatMap((line, at, lines) => (line.querySelector('.cursor') ? [at - lines.length] : [])));
+    assert.equal((await screenLines(page)).length, scrollback, 'the lines kept');
+    assert.deepEqual(drawn, [-1], 'the lines with a cursor, counted back from the newest');
     const inSight = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => {
       const box = document.querySelector('.terminal-box').getBoundingClientRect();
       const lines = [...document.querySelectorAll('[data-terminal-screen] > *')];
