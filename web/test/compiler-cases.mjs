@@ -62,7 +62,8 @@ const fakeCompiler = (body) => (route) => route.fulfill({ contentType: 'text/jav
 // Each way the compiler fails to load, as the student is told it: no
 // network for the worker's script, a host without it or without a file of
 // the compiler, a memory the browser could not give (thrown where the worker
-// catches it), and anything else, thrown where nothing catches it, named.
+// catches it, or where nothing does, once the compiler was ready), and
+// anything else, thrown where nothing catches it, named.
 // Every one offers Try again, which tries anew. Without a service worker,
 // so that the routes see every request.
 cases['compiler-failures'] = async () => {
@@ -89,10 +90,19 @@ cases['compiler-failures'] = async () => {
       answer: fakeCompiler('export function runLLVM() { setTimeout(() => { throw new Error("the compiler broke"); }); return new Promise(() => {}); }'),
       expected: /could not be started in this browser: .*the compiler broke/,
     },
+    {
+      what: 'a memory not given to its first build, once loaded', route: '**/clang-*/bundle.js',
+      answer: fakeCompiler(`export async function runLLVM() {}
+        export function runClang() {
+          setTimeout(() => { throw new RangeError('Out of memory: Cannot allocate Wasm memory for new instance'); });
+          return new Promise(() => {});
+        }`),
+      expected: /ran out of memory in this tab/,
+    },
   ];
   // The browser reports the failed requests, and the uncaught error, in its
   // console: they are what the cases make.
-  const made = /Failed to load resource|net::ERR_|the compiler broke|status of 404/;
+  const made = /Failed to load resource|net::ERR_|the compiler broke|Out of memory|status of 404/;
   for (const { what, route, answer, expected } of table) {
     await withServer(given.site, ({ url }) => withContext({ ...desktop, serviceWorkers: 'block' }, async (context) => {
       let tries = 0;

@@ -53,7 +53,10 @@ export function compilerPanel({ warm, onReady }) {
     node.addEventListener('click', oneTap(act));
     return node;
   };
+  // A failure ends the attempt: a warm-up that its end let go must not
+  // call the compiler ready after.
   const failed = (failure) => {
+    attempt += 1;
     setReady(false);
     show([failureWords(failure)], action('tryAgain', load));
   };
