@@ -242,6 +242,25 @@ cases['edit-endless'] = () =>
     assert.deepEqual(end, { status: 1, error: why }, 'the run cut, and why');
     const lines = await screenLines(page);
     assert.ok(lines.some((line) => line.includes(why)), `the terminal says why:\n${lines.slice(-4).join('\n')}`);
+
+    // A build whose worker cannot be had (a host that lost its script) is
+    // said to be one that could not start, not a failed download, and Try
+    // again starts it once the script is there again.
+    const lose = (worker) => {
+      window.siteFiles = { ...window.siteFiles, 'program-worker.js': worker };
+    };
+    const worker = await page.evaluate(() => window.siteFiles['program-worker.js']);
+    await page.evaluate(lose, 'lost/program-worker.js');
+    await page.click('.compile-run');
+    await waitUntil(page, 'the build without its worker failed to start', () => window.consoleRecord.state === 'failed');
+    const failed = await page.evaluate(() => ({ failure: window.consoleRecord.failure, error: window.consoleRecord.error }));
+    assert.equal(failed.failure, 'start');
+    const said = await page.textContent('.console .fault');
+    assert.ok(said.includes(textIn('en', 'startFailed', 'primemarks', failed.error)), `what the page says: ${said}`);
+    await page.evaluate(lose, worker);
+    await page.click('.console .fault .try-again');
+    await waitUntil(page, 'Try again runs the build', () => window.consoleRecord.build === 'edited' &&
+      ['running', 'ended'].includes(window.consoleRecord.state));
   });
 
 // A phone: the editor takes the phone's keyboard, the build runs, and the

@@ -54,10 +54,11 @@ export function compiledLauncher(wasm) {
       else if (data.op === Op.tooMuch) end(1, text('tooMuchOutput', maxOutput / (1 << 20)));
       else if (data.op === Op.trap) end(1, data.message);
     };
-    // The worker's script could not be fetched or run, or the worker died.
+    // The worker's script could not be fetched or run (before it started),
+    // or the worker died.
     worker.onerror = (event) => {
       event.preventDefault();
-      end(1, event.message || text('workerStopped'));
+      end(1, event.message || (started ? text('workerStopped') : null));
     };
     sink.asked();
     worker.postMessage({ op: Op.start, wasm, shared, name: session.name });
