@@ -8,7 +8,10 @@
 //         the "\b \b" of a Backspace, a line break
 //   in    a line handed to the program, with its line break if it had one
 // It is bounded: the newest entries are kept, up to `limit` bytes in all, so
-// a program that writes for hours costs no more.
+// a program that writes for hours costs no more. Whoever follows it hears
+// each entry as it comes, and a new run's clearing (`Entry.clear`).
+export const Entry = Object.freeze({ out: 'out', echo: 'echo', typed: 'in', clear: 'clear' });
+
 export const transcriptLimit = 1 << 20;
 
 // Consecutive entries of one kind are joined, up to this size, so that a
@@ -32,11 +35,11 @@ export function createTranscript({ limit = transcriptLimit } = {}) {
       entries.push({ kind, text, size: bytes });
     }
     size += bytes;
-    if (kind === 'out') outputBytes += bytes;
+    if (kind === Entry.out) outputBytes += bytes;
     while (size > limit && entries.length > 1) {
       const dropped = entries.shift();
       size -= dropped.size;
-      if (dropped.kind === 'out') outputBytes -= dropped.size;
+      if (dropped.kind === Entry.out) outputBytes -= dropped.size;
     }
     for (const listener of listeners) listener(kind, text);
   };
@@ -47,15 +50,15 @@ export function createTranscript({ limit = transcriptLimit } = {}) {
     limit,
     // The program wrote `bytes` (UTF-8).
     wrote(bytes) {
-      add('out', decoder.decode(bytes, { stream: true }), bytes.length);
+      add(Entry.out, decoder.decode(bytes, { stream: true }), bytes.length);
     },
     echoed(text) {
-      add('echo', text, text.length);
+      add(Entry.echo, text, text.length);
     },
     // A line handed to the program: its text, and its size as the program
     // reads it (UTF-8).
     typed(text, size) {
-      add('in', text, size);
+      add(Entry.typed, text, size);
     },
     // A new run.
     clear() {
@@ -63,19 +66,19 @@ export function createTranscript({ limit = transcriptLimit } = {}) {
       size = 0;
       outputBytes = 0;
       decoder = new TextDecoder();
-      for (const listener of listeners) listener('clear', '');
+      for (const listener of listeners) listener(Entry.clear, '');
     },
     // The output kept, as text, and its size in bytes.
-    output: () => textOf(['out']),
+    output: () => textOf([Entry.out]),
     outputBytes: () => outputBytes,
     // The lines typed, as handed over.
-    typedText: () => textOf(['in']),
+    typedText: () => textOf([Entry.typed]),
     // The dialogue as a person reads it: the output and the lines typed, in
     // order, one line per line the program wrote (the terminal's rows depend
     // on its width), without what a terminal does not show as text.
-    dialogue: () => textOf(['out', 'in']).replace(/[\x00-\x08\x0b-\x1f\x7f]/g, ''),
+    dialogue: () => textOf([Entry.out, Entry.typed]).replace(/[\x00-\x08\x0b-\x1f\x7f]/g, ''),
     // What a terminal shows of it (the output and the echo), in order.
-    shown: () => entries.filter((e) => e.kind !== 'in'),
+    shown: () => entries.filter((e) => e.kind !== Entry.typed),
     // `listener(kind, text)` for every entry from now on, and ('clear', '')
     // at a new run; returns what stops it.
     subscribe(listener) {

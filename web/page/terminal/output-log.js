@@ -4,6 +4,7 @@
 // politely and which can be read back. The terminal's own text is there to be
 // read too; the log is what is said as it comes. It keeps the newest lines.
 import { element } from '../common/dom.js';
+import { Entry } from '../run/transcript.js';
 import { say } from '../common/language.js';
 import { logLength } from './kept.js';
 
@@ -21,12 +22,12 @@ export function outputLog() {
     nodes: [heading, log],
     // The transcript's entries as they come.
     show(kind, text) {
-      if (kind === 'clear') {
+      if (kind === Entry.clear) {
         pending = '';
         log.replaceChildren();
         return;
       }
-      if (kind !== 'out' && kind !== 'in') return;
+      if (kind !== Entry.out && kind !== Entry.typed) return;
       const lines = (pending + text).split('\n');
       pending = lines.pop();
       for (const line of lines) add(line.replace(/\r$/, ''));

@@ -8,6 +8,7 @@
 // cursor, and the newest lines (its scrollback, kept.js). Its screen carries
 // the attribute data-terminal-screen: its text is what the terminal shows.
 import { element } from '../common/dom.js';
+import { Entry } from '../run/transcript.js';
 import { cellsOf, terminalLines, unitsOf } from './lines.js';
 import { readableColours } from './palette.js';
 import * as fit from './fit.js';
@@ -243,7 +244,7 @@ export function terminalScreen({ label, typeInstead = null, keys = () => {}, too
     input,
     // The transcript's entries (the output and the echo), a line of the page's own (a run's
     // end), and the clearing of "cls".
-    show: changing((kind, data) => (kind === 'out' || kind === 'echo') && text.write(data)),
+    show: changing((kind, data) => (kind === Entry.out || kind === Entry.echo) && text.write(data)),
     note: changing((line) => text.note(line)),
     clear: changing(() => text.clear()),
     // The terminal as it was first made, for a run after another.

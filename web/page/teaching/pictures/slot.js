@@ -6,6 +6,7 @@
 // student has changed, whose output the picture may not be able to show.
 import { element } from '../../common/dom.js';
 import { onLanguageChange, say } from '../../common/language.js';
+import { Entry } from '../../run/transcript.js';
 
 export function pictureSlot(program, transcript, { edited = () => false } = {}) {
   const body = element('div', { class: 'picture-body' });
@@ -34,11 +35,11 @@ export function pictureSlot(program, transcript, { edited = () => false } = {}) 
   // long output, which would read the whole transcript (up to its limit) again
   // and again for a picture that stands still only once the program does.
   const stopFollowing = transcript.subscribe((kind) => {
-    if (kind === 'clear') {
+    if (kind === Entry.clear) {
       body.replaceChildren();
       box.hidden = true;
     }
-    if (kind === 'out') whole = false;
+    if (kind === Entry.out) whole = false;
   });
 
   return {
