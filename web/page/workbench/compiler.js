@@ -54,16 +54,13 @@ const pending = new Map(); // build id -> resolve
 const warming = []; // resolves, in the order asked
 
 // Ends the worker, and with it every build and warm-up it still owed.
-// Returns what was loading, or loaded, for the caller to tell.
 function dropWorker() {
-  const was = loading;
   worker?.terminate();
   worker = null;
   loading = null;
   for (const resolve of pending.values()) resolve(null);
   pending.clear();
   for (const resolve of warming.splice(0)) resolve();
-  return was;
 }
 
 // Why a worker that never ran could not start: the browser tells only that
@@ -116,10 +113,11 @@ export function loadCompiler(manifest, { progress, lost }) {
     };
     // The worker itself gave out. With a message, something it ran threw
     // and nothing caught it (a memory it could not have, among others);
-    // without one, its script never ran.
+    // without one, before it was ready, its script never ran.
     worker.onerror = (event) => {
       event.preventDefault();
       if (event.message) fail({ reason: reasonOf(event.message), message: event.message });
+      else if (current.isReady) fail({ reason: reason.other, message: 'its worker stopped' });
       else startFailure(script).then(fail);
     };
   });
