@@ -22,6 +22,21 @@ const failureKeys = new Map(Object.values(reason).map((r) => [r, `compilerFailed
 const failureWords = ({ reason: why, message }) =>
   say(failureKeys.get(why) ?? failureKeys.get(reason.other), String(message ?? ''));
 
+// The download's progress, shown in `bar`, and in words in `status` by
+// tenths, so that a screen reader is not told of every piece that comes.
+function progressIn(status, bar) {
+  let said = -1;
+  return (done, total) => {
+    bar.max = total;
+    bar.value = done;
+    const tenth = Math.floor((10 * done) / total);
+    if (tenth !== said) {
+      said = tenth;
+      status.replaceChildren(say('compilerDownloading', megabytes(done), megabytes(total)));
+    }
+  };
+}
+
 // `warm()`: called once the compiler is loaded, to have it build once; the
 // compiler is said to be ready when the promise it returns settles.
 // `onReady(usable)`: hears whether the compiler can build now: true once it
@@ -67,18 +82,9 @@ export function compilerPanel({ warm, onReady }) {
     show([say('compilerPreparing')]);
     bar.hidden = false;
     bar.removeAttribute('value'); // unknown until the first bytes
-    let said = -1;
+    const shown = progressIn(status, bar);
     const progress = (done, total) => {
-      if (closed || mine !== attempt) return;
-      bar.max = total;
-      bar.value = done;
-      // The words change by tenths, so a screen reader is not told of
-      // every piece that comes.
-      const tenth = Math.floor((10 * done) / total);
-      if (tenth !== said) {
-        said = tenth;
-        status.replaceChildren(say('compilerDownloading', megabytes(done), megabytes(total)));
-      }
+      if (!closed && mine === attempt) shown(done, total);
     };
     const lost = (failure) => {
       if (mine === attempt) failed(failure);
