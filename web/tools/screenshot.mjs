@@ -45,8 +45,10 @@ try {
     // unknown program's address, downloads.html) as it loads.
     const waiting = (seen) => page.waitForFunction((seen) => {
       const r = window.consoleRecord;
-      return r && (r.state === 'reading' || r.state === 'pause' || r.state === 'ended') && r.waits > seen && r.waits;
-    }, seen, { timeout: 120000 }).then((h) => h.jsonValue());
+      // A program that ends without asking (spanfind) has waited for no one.
+      const rests = r?.state === 'ended' || ((r?.state === 'reading' || r?.state === 'pause') && r.waits > seen);
+      return rests && { waits: r.waits };
+    }, seen, { timeout: 120000 }).then(async (h) => (await h.jsonValue()).waits);
     const seen = await waiting(0);
     if (answers) {
       const lines = answers.replace(/\\n/g, '\n');
