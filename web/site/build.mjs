@@ -153,7 +153,7 @@ const bundled = await build({
     app: path.join(web, 'page', 'shell', 'main.js'),
     // The workbench's workers, each a script of its own that the page starts.
     ...(workbench && {
-      'compiler-worker': path.join(web, 'page', 'workbench', 'compiler-worker.js'),
+      'compiler-worker': path.join(web, 'page', 'workbench', 'compiler', 'compiler-worker.js'),
       'program-worker': path.join(web, 'page', 'run', 'launch', 'program-worker.js'),
     }),
   },

@@ -32,7 +32,7 @@ export const isPage = (file) => file.endsWith('.html') && !file.includes('/');
 
 // The workbench's folder: the compiler and what it links with, fetched only
 // when a student first asks to edit a program, and kept by the page in a
-// cache of its own (page/workbench/). Its names carry the compiler's version
+// cache of its own (page/workbench/compiler/). Its names carry the compiler's version
 // or their content's hash already; the service worker does not keep them
 // with the site.
 export const workbenchFolder = 'compiler';

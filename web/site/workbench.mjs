@@ -2,7 +2,7 @@
 // that the page runs (@yowasp/clang: its module, bundle.js, as the package
 // has it, and its wasm and its headers and libraries gzip-compressed, which
 // the page unpacks itself), the kit that a student's file is linked with
-// (page/workbench/kit.js), and workbench.json, which names them all with
+// (page/workbench/compiler/kit.js), and workbench.json, which names them all with
 // their sizes.
 //   node workbench.mjs --root REPOSITORY --out FOLDER [--cache FOLDER]
 //
@@ -21,8 +21,8 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 import v8 from 'node:v8';
 import zlib from 'node:zlib';
-import { writeKit } from '../page/workbench/kit.js';
-import * as toolchain from '../page/workbench/toolchain.js';
+import { writeKit } from '../page/workbench/compiler/kit.js';
+import * as toolchain from '../page/workbench/compiler/toolchain.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 // The cache's folder, as the command line names it (see the end).

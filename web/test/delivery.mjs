@@ -257,7 +257,7 @@ function siteCases(options) {
   // key, and so a new compile; a change elsewhere is none.
   cases['kit-key'] = async () => {
     const { kitInputs, objectKey } = await import('../site/workbench.mjs');
-    const { pchFile } = await import('../page/workbench/toolchain.js');
+    const { pchFile } = await import('../page/workbench/compiler/toolchain.js');
     const { forCompiling, sources } = kitInputs(root);
     const files = { ...forCompiling, [pchFile]: Buffer.from('the standard headers, precompiled') };
     const keys = (changed) => sources.map((source) => objectKey(changed, source));

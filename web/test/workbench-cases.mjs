@@ -21,10 +21,10 @@ import { given, runFromCommandLine } from './page-helpers.mjs';
 import {
   assertSameText, scriptedClock, shownOfEach, transcriptsOf, waitedIn,
 } from './transcripts.mjs';
-import { readKit } from '../page/workbench/kit.js';
+import { readKit } from '../page/workbench/compiler/kit.js';
 import { maxOutput } from '../page/run/launch/channel.js';
 import { runProgram } from '../page/run/launch/host.js';
-import { buildProgram } from '../page/workbench/toolchain.js';
+import { buildProgram } from '../page/workbench/compiler/toolchain.js';
 
 // The compiler's 75 MB of wasm: V8's baseline compiler alone makes these few
 // compiles quicker (see site/workbench.mjs).

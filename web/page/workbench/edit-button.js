@@ -6,7 +6,7 @@
 import { element } from '../common/dom.js';
 import { say } from '../common/language.js';
 import { oneTap } from '../common/taps.js';
-import { reopenKey } from './places.js';
+import { reopenKey } from './compiler/places.js';
 
 // `runs`: the program page's { run, runBuild(launcher) }. Returns what closes
 // it all.

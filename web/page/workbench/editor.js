@@ -19,7 +19,7 @@ import { cpp } from '@codemirror/lang-cpp';
 import { lintGutter, lintKeymap, setDiagnostics as diagnosticsSpec } from '@codemirror/lint';
 import { element } from '../common/dom.js';
 import { onLanguageChange, say, text } from '../common/language.js';
-import { severity as level } from './toolchain.js';
+import { severity as level } from './compiler/toolchain.js';
 
 // CodeMirror's own choice of which tokens get a colour (its default style's
 // tags), in the colours of the page's read-only sources (a11y-light), made

@@ -2,9 +2,9 @@
 // large it is before anything is fetched, the download's progress, that it is
 // ready and kept (and a way to remove it), or why it cannot be had here, each
 // failure with a way to try again.
-import { element } from '../common/dom.js';
-import { say } from '../common/language.js';
-import { oneTap } from '../common/taps.js';
+import { element } from '../../common/dom.js';
+import { say } from '../../common/language.js';
+import { oneTap } from '../../common/taps.js';
 import { canRun, compilerManifest, compilerSize, loadCompiler, removeCompiler } from './compiler.js';
 import { reason } from './compiler-messages.js';
 import { reopenKey } from './places.js';

@@ -14,7 +14,7 @@
 // once into a precompiled header that every compile reads: parsing them
 // (<iostream> above all) is most of a small file's compile, 2 to 3 seconds
 // of a processor, against under one with it.
-export const standardHeaders = [
+const standardHeaders = [
   'bitset', 'cctype', 'cerrno', 'climits', 'clocale', 'cmath', 'cstdio', 'cstdlib', 'cstring', 'ctime',
   'iomanip', 'iostream', 'iterator', 'limits', 'streambuf', 'string',
 ];
@@ -35,12 +35,12 @@ export const pchFlags = [...commonFlags, '-Xclang', '-fno-pch-timestamp'];
 export const compileFlags = [...commonFlags, '-include-pch', pchFile];
 // A stack of 1 MB, as on Windows: a student's large local array must not
 // run over the program's data, which a WebAssembly stack would do silently.
-export const linkFlags = ['--target=wasm32-wasip1', '-fno-exceptions', '-Wl,-z,stack-size=1048576'];
+const linkFlags = ['--target=wasm32-wasip1', '-fno-exceptions', '-Wl,-z,stack-size=1048576'];
 
 // Where a source's object stands among the kit's files.
 export const objectOf = (source) => `obj/${source.replace(/\.[^./]+$/, '')}.o`;
 const sourceOfObject = (object, sources) => sources.find((s) => objectOf(s) === object) ?? object;
-export const consoleObject = (name) => name.startsWith('obj/console/');
+const consoleObject = (name) => name.startsWith('obj/console/');
 const isCompiled = (source) => /\.(cpp|cc|cxx)$/.test(source);
 
 // { 'a/b.cpp': data } as the compiler's tree of folders.
@@ -151,7 +151,7 @@ const severities = {
 // function or variable also as { missing: its name as the linker gives it
 // (demangled: "total(int)") }. The quoted lines and carets under them, and
 // "In file included from", are left out.
-export function parseDiagnostics(text) {
+function parseDiagnostics(text) {
   const found = [];
   for (const line of text.split(/\r?\n/)) {
     let m = /^(.+?):(\d+):(?:(\d+):)? (fatal error|error|warning|note): (.*)$/.exec(line);

@@ -2,7 +2,7 @@
 // compiler folder holds (its workbench.json), whether this browser keeps it,
 // loading it with the progress made, a build, and removing what is kept.
 // One worker for the page: loaded once, it compiles every build after.
-import { siteFile } from '../common/files.js';
+import { siteFile } from '../../common/files.js';
 import { compilerBytes, op, reason, reasonOf } from './compiler-messages.js';
 import { cacheName, compilerFolder as folder, manifestFile } from './places.js';
 
