@@ -174,7 +174,9 @@ function releaseFiles(root, scratch, oneFile) {
   return { version, files, madeUp: true };
 }
 
-function siteCases(options) {
+// How the host and the service worker serve the site, and what the site's
+// build keeps between builds.
+function servingCases() {
   const site = given.site;
   const root = given.root;
   const cases = {};
@@ -278,6 +280,14 @@ function siteCases(options) {
     }
     assert.deepEqual(keys({ ...files }), before, 'the same files, other keys');
   };
+  return cases;
+}
+
+// The site kept for use without a network, the workbench's compiler too.
+function keepingCases() {
+  const site = given.site;
+  const root = given.root;
+  const cases = {};
 
   // After one visit, the worker answers every file named by its content from
   // what it kept, without asking the network: a second visit asks the server
@@ -335,6 +345,14 @@ function siteCases(options) {
       assert.equal(await compileAndRun(offline), 'built', 'built without a network');
       assert.match(await hold(offline, '7\n'), /7 is a prime, offline/);
     }, { isolate: false });
+  return cases;
+}
+
+// A new version of the site replacing the old.
+function versionCases(options) {
+  const site = given.site;
+  const root = given.root;
+  const cases = {};
 
   // A new version (a changed description) is shown by the next visit with a
   // network, with nothing of the old version's files; once the old page is
@@ -427,6 +445,14 @@ function siteCases(options) {
       assert.deepEqual(await listedAt(context, url), descriptions(tree), 'offline, the kept version is the new one');
       await holdTranscript(context, `${url}#anyof`, given.transcripts, 'anyof');
     });
+  return cases;
+}
+
+// The release's downloads page.
+function releaseCases(options) {
+  const site = given.site;
+  const root = given.root;
+  const cases = {};
 
   // The released site's downloads page, made as the release makes it (see
   // packaging/sums.cmake) on a copy of the site: on a phone nothing runs off
@@ -502,6 +528,14 @@ function siteCases(options) {
       fs.rmSync(scratch, { recursive: true, force: true });
     }
   };
+  return cases;
+}
+
+// The site built again, finished, and put in one file.
+function rebuildCases(options) {
+  const site = given.site;
+  const root = given.root;
+  const cases = {};
 
   // A page the host changed while its files stayed the same (so the worker,
   // and its version, too): a visit with a network shows it and the worker
@@ -590,5 +624,7 @@ function siteCases(options) {
 
 await runFromCommandLine(
   { programs: { type: 'string' }, file: { type: 'string' } },
-  (_programs, options) => [siteCases(options)],
+  (_programs, options) => [
+    servingCases(), keepingCases(), versionCases(options), releaseCases(options), rebuildCases(options),
+  ],
 );
