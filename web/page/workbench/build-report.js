@@ -4,6 +4,7 @@
 // compiler's own messages as it wrote them.
 import { element } from '../common/dom.js';
 import { say } from '../common/language.js';
+import { severity } from './compiler/toolchain.js';
 
 export function buildReport() {
   const sentence = element('p', { class: 'build-said' });
@@ -24,7 +25,7 @@ export function buildReport() {
     // `result`: { wasm, diagnostics, log } from the compiler.
     show({ wasm, diagnostics, log: messages }) {
       const missing = [...new Set(diagnostics.filter((d) => d.missing).map((d) => d.missing))];
-      const warned = diagnostics.some((d) => d.severity === 'warning');
+      const warned = diagnostics.some((d) => d.severity === severity.warning);
       if (wasm) show([say(warned ? 'builtWithWarnings' : 'built')], warned ? messages : '');
       else if (missing.length > 0) show([say('linkFailed', missing.join(', '))], messages);
       else show([say('compileFailed')], messages);
