@@ -310,6 +310,20 @@ export function createEditor({ files, label = (path) => text('codeOf', path), on
     if (chosen && chosen === shown) bringWaitingIntoBox(chosen.view);
   }
 
+  // Takes the student to a compiler's message: its file shown, the cursor at
+  // its line and column (clamped, as the marks are, to the text as it is
+  // now), in sight and with the keyboard's focus. False for a file it has not.
+  function goTo(file, line, column) {
+    const chosen = entryOf(file);
+    if (!chosen) return false;
+    show(chosen.path);
+    const at = lineAt(chosen.view.state.doc, line);
+    const offset = Math.min(Math.max(Math.trunc(Number(column)) - 1 || 0, 0), at.length);
+    chosen.view.dispatch({ selection: { anchor: at.from + offset }, scrollIntoView: true });
+    chosen.view.focus();
+    return true;
+  }
+
   // A new text for each file named (originals restored, edits kept from
   // before): a change like the student's, which Ctrl+Z undoes; the file's
   // messages and waiting line, about the text before, go.
@@ -338,6 +352,7 @@ export function createEditor({ files, label = (path) => text('codeOf', path), on
     element: root,
     texts: () => Object.fromEntries(entries.map((entry) => [entry.path, entry.view.state.doc.toString()])),
     show,
+    goTo,
     setDiagnostics,
     markWaiting,
     setTexts,

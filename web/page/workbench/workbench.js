@@ -49,7 +49,7 @@ export function openWorkbench(program, section, { run, runBuild }, { closed = ()
     back: button('backToModel'),
     download: button('downloadChanged'),
     close: button('closeEditor'),
-    report: buildReport(),
+    report: buildReport({ goTo: editor.goTo }),
   };
   // What the editor holds, as the compiler takes it.
   const asBuilt = () => {
