@@ -62,7 +62,8 @@ function download(blob, fileName) {
 }
 
 let crcTable = null;
-function crc32(bytes) {
+// The zip's CRC-32, and a shared link's (share.js).
+export function crc32(bytes) {
   crcTable ??= Array.from({ length: 256 }, (_, n) => {
     let c = n;
     for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
