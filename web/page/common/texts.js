@@ -104,6 +104,11 @@ const texts = {
     linkFailed: (names) =>
       `The program does not link: ${names} is used but never defined. The previous build still runs.`,
     tooMuchOutput: (mb) => `it wrote more than ${mb} MB, so the page stopped it`,
+    // Each of the compiler's messages in the build's report.
+    messageError: 'Error:',
+    messageWarning: 'Warning:',
+    messageAt: (file, line) => `${file}, line ${line}:`,
+    compilerWords: 'The compiler\u2019s own words',
     // The editor of a program's files, and the names it gives CodeMirror's
     // own words (its "phrases").
     editorFiles: 'The program\u2019s files',
@@ -225,6 +230,10 @@ const texts = {
     linkFailed: (names) =>
       `Програмата не се свързва: ${names} се използва, но никъде не е дефинирано. Предишната версия още работи.`,
     tooMuchOutput: (mb) => `изведе повече от ${mb} MB, затова страницата я спря`,
+    messageError: 'Грешка:',
+    messageWarning: 'Предупреждение:',
+    messageAt: (file, line) => `${file}, ред ${line}:`,
+    compilerWords: 'Собствените думи на компилатора',
     editorFiles: 'Файловете на програмата',
     codeOf: (file) => `Код на ${file}`,
     fileHasErrors: 'има грешки',
