@@ -16,6 +16,7 @@ import { cases as page } from './page-cases.mjs';
 import { runFromCommandLine } from './page-helpers.mjs';
 import { cases as phone, wordCases } from './phone-cases.mjs';
 import { cases as pictures } from './picture-cases.mjs';
+import { cases as sharing } from './share-cases.mjs';
 
 // Each module's short cases run together in one process (see
 // web/CMakeLists.txt), and so do the programs' dialogues of every
@@ -25,6 +26,9 @@ await runFromCommandLine({}, (programs) => [
   { group: 'dialogue', cases: dialogue }, { group: 'phone', cases: phone }, { group: 'page', cases: page },
   { group: 'faults', cases: faults }, { group: 'pictures', cases: pictures }, { group: 'marks', cases: marks },
   { group: 'keeping', cases: keeping }, { group: 'compiler', cases: compiler },
+  // A shared link's cases; edit-share, which compiles, a CTest case of its
+  // own as a long one.
+  { group: 'share', cases: sharing },
   // The workbench's cases each load the compiler (seconds of a processor):
   // each is a CTest case of its own, so that they share the cores.
   edits,

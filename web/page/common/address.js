@@ -4,6 +4,9 @@
 // Two forms, both with the draw optional:
 //   #anyof&draw=1765000000              (the form the page offers)
 //   ?program=anyof&draw=1765000000
+// A link that shares edited code carries it last, packed (workbench/share.js),
+// in the fragment alone, which the browser never sends to the host:
+//   #anyof&draw=1765000000&code=PACK
 // A malformed address (a lone %) names no program; a draw that is not a
 // whole number of seconds is no draw.
 const maxDraw = 8.64e12; // the latest second a Date can stand for
@@ -32,11 +35,26 @@ export function chosenAddress() {
   const query = new URLSearchParams(location.search);
   const name = hash.name || query.get('program') || '';
   const draw = readDraw(hash.params.get('draw') ?? query.get('draw'));
-  return { name, draw };
+  return { name, draw, code: hash.params.get('code') };
 }
+
+const thisPage = () => location.href.replace(/[?#].*$/, '');
 
 // The link that opens `name` with its clock at `second`, on this page.
 export function drawAddress(name, second) {
-  const page = location.href.replace(/[?#].*$/, '');
-  return `${page}#${name}&draw=${second}`;
+  return `${thisPage()}#${name}&draw=${second}`;
+}
+
+// The link that opens `name` (with its clock at `draw`, if not null) with
+// the files packed in `code`.
+export function shareAddress(name, draw, code) {
+  return `${thisPage()}#${name}${draw === null ? '' : `&draw=${draw}`}&code=${code}`;
+}
+
+// The address without the shared code, in place of the one with it (no new
+// entry in the history, no hashchange): a reload then opens the student's
+// own edits, not the link's files again.
+export function forgetSharedCode() {
+  const { name, draw } = chosenAddress();
+  history.replaceState(history.state, '', `#${name}${draw === null ? '' : `&draw=${draw}`}`);
 }

@@ -75,6 +75,34 @@ const texts = {
     backToModel: 'Back to the model solution',
     downloadChanged: 'Download the changed files',
     closeEditor: 'Close the editor',
+    // A link that carries the changed files (share.js), and what opening one
+    // says.
+    shareLink: 'Copy a link to this code',
+    shareAddress: 'The link to this code',
+    shareNothing: 'Nothing is changed yet: the program\u2019s own page is the link to its code.',
+    shareCopied: (length) => `Copied: a link of ${length} characters. It holds the changed files themselves.`,
+    shareNotCopied: (length) =>
+      `The browser did not allow copying the link (${length} characters): select it in the field and copy it.`,
+    shareTooLong: (length) =>
+      `This link is ${length} characters long, and chat apps cut messages after 2,000: send the changed files instead.`,
+    sharedFromLink: 'These files came from a link. The model solution runs until you compile them.',
+    sharedOwnApart:
+      'Your own changes to this program are kept apart, as they were; changes made to the link\u2019s files ' +
+      'are kept only once you keep the files as yours.',
+    keepShared: 'Keep the link\u2019s files in place of my changes',
+    backToOwn: 'Back to my own changes',
+    sharedLink_damaged:
+      'This link\u2019s code is damaged (cut short or altered), so the model solution is shown. ' +
+      'Ask for the whole link again. Your own changes are as they were.',
+    sharedLink_noProgram: 'The code this link carries is for that program, so none was opened.',
+    sharedLink_notItsFile:
+      'This link carries a file that is not one of this program\u2019s, so the model solution is shown. ' +
+      'Your own changes are as they were.',
+    sharedLink_notText:
+      'This link\u2019s code is not text (UTF-8), so the model solution is shown. Your own changes are as they were.',
+    sharedLink_tooLarge: (kb) =>
+      `This link\u2019s code would unpack to more than ${kb} KB, far more than a program here, ` +
+      'so the model solution is shown. Your own changes are as they were.',
     compilerSize: (mb) =>
       `To compile in the page, this browser downloads the compiler once: ${mb} MB. ` +
       'It is then kept here, also for use without a network.',
@@ -201,6 +229,32 @@ const texts = {
     backToModel: 'Обратно към образцовото решение',
     downloadChanged: 'Изтегли променените файлове',
     closeEditor: 'Затвори редактора',
+    shareLink: 'Копирай връзка към този код',
+    shareAddress: 'Връзката към този код',
+    shareNothing: 'Още нищо не е променено: връзката към кода е самата страница на програмата.',
+    shareCopied: (length) => `Копирано: връзка от ${length} знака. В нея са самите променени файлове.`,
+    shareNotCopied: (length) =>
+      `Браузърът не позволи връзката да се копира (${length} знака): изберете я в полето и я копирайте.`,
+    shareTooLong: (length) =>
+      `Тази връзка е дълга ${length} знака, а чатовете режат съобщенията след 2000: изпратете променените файлове.`,
+    sharedFromLink: 'Тези файлове дойдоха от връзка. Образцовото решение работи, докато не ги компилирате.',
+    sharedOwnApart:
+      'Вашите собствени промени в тази програма са запазени настрана, каквито бяха; промените във файловете ' +
+      'от връзката се пазят едва щом ги запазите като свои.',
+    keepShared: 'Запази файловете от връзката вместо моите промени',
+    backToOwn: 'Обратно към моите промени',
+    sharedLink_damaged:
+      'Кодът в тази връзка е повреден (отрязан или променен), затова е показано образцовото решение. ' +
+      'Поискайте цялата връзка отново. Вашите промени са каквито бяха.',
+    sharedLink_noProgram: 'Кодът в тази връзка е за тази програма, затова не беше отворен.',
+    sharedLink_notItsFile:
+      'Тази връзка носи файл, който не е от файловете на програмата, затова е показано образцовото решение. ' +
+      'Вашите промени са каквито бяха.',
+    sharedLink_notText:
+      'Кодът в тази връзка не е текст (UTF-8), затова е показано образцовото решение. Вашите промени са каквито бяха.',
+    sharedLink_tooLarge: (kb) =>
+      `Кодът в тази връзка би се разпаковал до повече от ${kb} KB, много повече от която и да е програма тук, ` +
+      'затова е показано образцовото решение. Вашите промени са каквито бяха.',
     compilerSize: (mb) =>
       `За да компилира в страницата, браузърът изтегля компилатора веднъж: ${mb} MB. ` +
       'После той се пази тук, и за работа без мрежа.',

@@ -34,13 +34,18 @@ function closeProgram() {
   view.replaceChildren();
 }
 
-// A name that is no program's: the list, with a word on what went wrong.
-function showList(unknown) {
+// A name that is no program's: the list, with a word on what went wrong,
+// and on the code a shared link brought for it (opened nowhere).
+function showList(unknown, code) {
   root.dataset.page = 'list';
   view.hidden = true;
   list.hidden = false;
   list.querySelector('.unknown-program')?.remove();
-  if (unknown) list.prepend(unknownProgramNotice(unknown, programs.map((p) => p.name)));
+  if (unknown) {
+    const notice = unknownProgramNotice(unknown, programs.map((p) => p.name));
+    if (code) notice.append(' ', element('span', { class: 'shared-link-problem' }, say('sharedLink_noProgram')));
+    list.prepend(notice);
+  }
   document.title = text('siteTitle');
 }
 
@@ -62,13 +67,14 @@ function showProgram(program, draw) {
 }
 
 function route() {
-  const { name, draw } = chosenAddress();
+  const { name, draw, code } = chosenAddress();
   const program = programs.find((p) => p.name === name) || null;
-  // Another draw of the same program is a run of its own.
-  if (current && program === current.program && draw === current.draw) return;
+  // Another draw of the same program is a run of its own, and so is a
+  // shared link's code (the workbench opens it as the page opens).
+  if (current && program === current.program && draw === current.draw && !code) return;
   closeProgram();
   if (program) showProgram(program, draw);
-  else showList(name);
+  else showList(name, code);
 }
 
 const switcher = document.getElementById('language');

@@ -3,6 +3,11 @@
 // then, and not before). The one-file page has no compiler with it, and says
 // where editing is. WORKBENCH is the site build's: whether its compiler
 // folder is there.
+//
+// An address that carries shared code (share.js) opens the workbench with
+// it at once; a link whose code cannot be had says why above the Edit
+// button, and the model runs as on any visit.
+import { chosenAddress } from '../common/address.js';
 import { element } from '../common/dom.js';
 import { say } from '../common/language.js';
 import { oneTap } from '../common/taps.js';
@@ -21,19 +26,29 @@ export function offerEditing(program, section, runs) {
   heading.after(offer);
   let workbench = null;
   let closed = false;
-  const open = () => {
+  // `link`: the files a shared link brought ({ files }), or null.
+  const open = (link = null) => {
     if (workbench) return;
     workbench = import('./workbench.js').then(
-      (module) => (closed ? null : module.openWorkbench(program, section, runs, { closed: () => (workbench = null) })),
+      (module) => (closed ? null : module.openWorkbench(program, section, runs, { closed: () => (workbench = null), link })),
       () => {
         workbench = null;
       },
     );
   };
-  edit.addEventListener('click', oneTap(open));
-  // Back from the reload that isolates the page: the workbench as it was.
-  if (sessionStorage.getItem(reopenKey) === location.hash) {
-    sessionStorage.removeItem(reopenKey);
+  edit.addEventListener('click', oneTap(() => open()));
+  // Back from the reload that isolates the page: the workbench as it was
+  // (with a shared link's files, if the address still carries them).
+  const reopen = sessionStorage.getItem(reopenKey) === location.hash;
+  if (reopen) sessionStorage.removeItem(reopenKey);
+  const { code } = chosenAddress();
+  if (code !== null) {
+    import('./share.js').then(({ unpackFiles, maxUnpacked }) => unpackFiles(code, program.sources).then((link) => {
+      if (closed) return;
+      if (link.files) open(link);
+      else offer.before(element('p', { class: 'shared-link-problem', role: 'alert' }, say(`sharedLink_${link.reason}`, maxUnpacked / 1024)));
+    }), () => {}); // share.js not to be had (offline, never kept): the page as without the link
+  } else if (reopen) {
     open();
   }
   return () => {

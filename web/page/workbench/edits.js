@@ -14,7 +14,7 @@ const keyOf = (name) => `edits:${name}`;
 const lines = (text) => String(text).replace(/\r\n?/g, '\n');
 const same = (a, b) => a === b || (a !== undefined && b !== undefined && lines(a) === lines(b));
 
-function changedFiles(texts, originals) {
+export function changedFiles(texts, originals) {
   return Object.entries(texts).filter(([path, text]) => !same(text, originals[path]));
 }
 

@@ -7,12 +7,20 @@
 // solution" gives the files back as they were. A build that fails leaves the
 // run as it was: the previous build (or the model's module) runs until a
 // new one succeeds.
+//
+// "Copy a link to this code" packs the changed files into a link (share.js).
+// Opened from such a link, the workbench shows the link's files, marked so;
+// a student's own kept changes stay as they were, apart, until the student
+// keeps the link's files in their place or goes back to them.
+import { chosenAddress, forgetSharedCode, shareAddress } from '../common/address.js';
+import { copyText } from '../common/copy.js';
 import { element } from '../common/dom.js';
 import { say, text } from '../common/language.js';
 import { oneTap, setUsable, usable } from '../common/taps.js';
 import { followWaitingPlace } from '../run/run.js';
 import { createEditor } from './editor.js';
-import { downloadChanged, forgetEdits, loadEdits, saveEdits } from './edits.js';
+import { changedFiles, downloadChanged, forgetEdits, loadEdits, saveEdits } from './edits.js';
+import { packFiles } from './share.js';
 import { compilerPanel } from './compiler/compiler-panel.js';
 import { buildProgram, warmUp } from './compiler/compiler.js';
 import { compiledLauncher } from '../run/launch/compiled.js';
@@ -29,27 +37,96 @@ function originalsIn(section) {
   return Object.fromEntries([...section.querySelectorAll('pre[data-file]')].map((pre) => [pre.dataset.file, pre.textContent]));
 }
 
+// Chat apps cut a message past this many characters.
+const chatLength = 2000;
+
+// "Copy a link to this code", and the line where it answers: the link in a
+// field (to copy by hand where the browser will not), how long it is, and
+// for a link longer than a chat takes, the download instead. `changed()`:
+// the changed files, { path: text }; `download()` downloads them.
+function shareLine(name, changed, download) {
+  const share = button('shareLink', { class: 'share-link' });
+  const field = element('input', { class: 'share-address', readonly: true });
+  const label = element('label', {}, say('shareAddress'), ' ', field);
+  const status = element('span', { class: 'share-status', role: 'status' });
+  const line = element('p', { class: 'share-line', hidden: true }, label, ' ', status);
+  const downloadInstead = button('downloadChanged', { class: 'share-download' });
+  downloadInstead.addEventListener('click', oneTap(download));
+  share.addEventListener('click', oneTap(async () => {
+    const files = changed();
+    line.hidden = false;
+    label.hidden = Object.keys(files).length === 0;
+    if (label.hidden) return status.replaceChildren(say('shareNothing'));
+    const address = shareAddress(name, chosenAddress().draw, await packFiles(files));
+    field.value = address;
+    if (address.length > chatLength) return status.replaceChildren(say('shareTooLong', address.length), ' ', downloadInstead);
+    const copied = await copyText(address);
+    return status.replaceChildren(say(copied ? 'shareCopied' : 'shareNotCopied', address.length));
+  }));
+  return { button: share, element: line };
+}
+
+// The mark of files that came from a link; over the student's own kept
+// changes (`apart`), the choice between the two: keep() or back().
+function linkNote(apart, { keep, back }) {
+  const note = element('p', { class: 'shared-note' }, say('sharedFromLink'));
+  if (!apart) return note;
+  const keepButton = button('keepShared', { class: 'keep-shared' });
+  const backButton = button('backToOwn', { class: 'back-to-own' });
+  keepButton.addEventListener('click', oneTap(keep));
+  backButton.addEventListener('click', oneTap(back));
+  note.append(' ', say('sharedOwnApart'), ' ', keepButton, ' ', backButton);
+  return note;
+}
+
 // Opens the workbench for `program` in the sources `section`, joined to the
 // program page's run: `runs` is { run, runBuild(launcher) }, which runs a
 // build from now on (null: the model's module again); `closed()` hears when
-// the student closes it. Returns { close }.
-export function openWorkbench(program, section, { run, runBuild }, { closed = () => {} } = {}) {
+// the student closes it; `link`, the files a shared link brought ({ files }).
+// Returns { close }.
+export function openWorkbench(program, section, { run, runBuild }, { closed = () => {}, link = null } = {}) {
   addStyle();
   const { name } = program;
   const originals = originalsIn(section);
-  const kept = loadEdits(name) ?? {};
-  const files = program.sources.map((path) => ({ path, text: kept[path] ?? originals[path] ?? '' }));
-  const editor = createEditor({
-    files,
-    label: (file) => text('codeOf', file),
-    onChange: () => saveEdits(name, editor.texts(), originals),
-  });
+  const own = loadEdits(name);
+  // Over the student's own changes, the link's files are kept nowhere (the
+  // address holds them) until the student chooses; else the first change
+  // makes them the student's, and the address is the program's again.
+  let apart = Boolean(link && own);
+  let fromLink = Boolean(link);
+  const shown = link?.files ?? own ?? {};
+  const files = program.sources.map((path) => ({ path, text: shown[path] ?? originals[path] ?? '' }));
+  const keep = () => {
+    if (apart || !saveEdits(name, editor.texts(), originals) || !fromLink) return;
+    fromLink = false;
+    forgetSharedCode();
+  };
+  const editor = createEditor({ files, label: (file) => text('codeOf', file), onChange: keep });
+  const share = shareLine(name, () => Object.fromEntries(changedFiles(editor.texts(), originals)),
+    () => downloadChanged(name, editor.texts(), originals));
   const parts = {
     run: button('compileAndRun', { class: 'compile-run', 'aria-disabled': 'true' }),
     back: button('backToModel'),
     download: button('downloadChanged'),
     close: button('closeEditor'),
     report: buildReport({ goTo: editor.goTo }),
+    note: link && linkNote(apart, {
+      keep: () => {
+        apart = false;
+        keep();
+        parts.note.remove();
+      },
+      back: () => {
+        editor.setTexts({ ...originals, ...own });
+        apart = false;
+        fromLink = false;
+        forgetSharedCode();
+        parts.note.remove();
+        editor.setDiagnostics([]);
+        parts.report.clear();
+        if (run.facts.build === 'edited') runBuild(null); // the link's build is no longer what the editor holds
+      },
+    }),
   };
   // What the editor holds, as the compiler takes it.
   const asBuilt = () => {
@@ -65,9 +142,10 @@ export function openWorkbench(program, section, { run, runBuild }, { closed = ()
     warm: () => warmUp(asBuilt()),
     onReady: (ready) => setUsable(parts.run, ready),
   });
-  const box = element('div', { class: 'workbench' },
-    element('p', { class: 'controls workbench-bar' }, parts.run, ' ', parts.back, ' ', parts.download, ' ', parts.close),
-    compiler.element, parts.report.element, editor.element);
+  const box = element('div', { class: 'workbench' }, parts.note ?? '',
+    element('p', { class: 'controls workbench-bar' },
+      parts.run, ' ', parts.back, ' ', parts.download, ' ', share.button, ' ', parts.close),
+    share.element, compiler.element, parts.report.element, editor.element);
   section.classList.add('editing');
   section.querySelector('h2').after(box);
 
@@ -93,7 +171,7 @@ export function openWorkbench(program, section, { run, runBuild }, { closed = ()
   parts.back.addEventListener('click', oneTap(() => {
     editor.setTexts(originals);
     editor.setDiagnostics([]);
-    forgetEdits(name);
+    if (!apart) forgetEdits(name); // the student's own, kept apart, are not the link's to forget
     parts.report.clear();
     runBuild(null);
   }));
