@@ -35,6 +35,16 @@ const modelRuns = (page, what) => page.waitForFunction(() =>
   window.consoleRecord.build === 'built' && window.consoleRecord.waits > 0, null, { timeout: 30000 })
   .catch(() => assert.fail(`${what}: the model does not run`));
 
+// A student's own change to anyof, kept in the browser as the page keeps
+// it; resolves with it.
+async function keepOwnChange(context, url) {
+  const page = await openProgram(context, url, 'anyof');
+  const kept = { [own]: '// my own change\n' };
+  await page.evaluate((kept) => localStorage.setItem('edits:anyof', JSON.stringify(kept)), kept);
+  await page.close();
+  return kept;
+}
+
 // Presses "Copy a link to this code": resolves with what the page says and
 // the link it made.
 async function share(page) {
@@ -51,10 +61,7 @@ async function share(page) {
 // program is none of the site's says so in the list.
 cases['share-bad-links'] = () =>
   withBrowser(async (context, url) => {
-    const first = await openProgram(context, url, 'anyof');
-    const kept = { [own]: '// my own change\n' };
-    await first.evaluate((kept) => localStorage.setItem('edits:anyof', JSON.stringify(kept)), kept);
-    await first.close();
+    const kept = await keepOwnChange(context, url);
     const good = await packFiles({ [own]: 'int main() { return 0; }\n' });
     const table = [
       [Bad.damaged, good.slice(0, -6)],
@@ -86,10 +93,7 @@ cases['share-bad-links'] = () =>
 // student's.
 cases['share-kept-edits'] = () =>
   withBrowser(async (context, url) => {
-    const first = await openProgram(context, url, 'anyof');
-    const kept = { [own]: '// my own change\n' };
-    await first.evaluate((kept) => localStorage.setItem('edits:anyof', JSON.stringify(kept)), kept);
-    await first.close();
+    const kept = await keepOwnChange(context, url);
     const shared = { [own]: '// the teacher\u2019s variant, днес\n', [header]: '// the teacher\u2019s header\n' };
     const address = `#anyof&code=${await packFiles(shared)}`;
 

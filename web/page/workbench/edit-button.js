@@ -45,8 +45,9 @@ export function offerEditing(program, section, runs) {
   if (code !== null) {
     import('./share.js').then(({ unpackFiles, maxUnpacked }) => unpackFiles(code, program.sources).then((link) => {
       if (closed) return;
-      if (link.files) open(link);
-      else offer.before(element('p', { class: 'shared-link-problem', role: 'alert' }, say(`sharedLink_${link.reason}`, maxUnpacked / 1024)));
+      if (link.files) return open(link);
+      const why = say(`sharedLink_${link.reason}`, maxUnpacked / 1024);
+      return offer.before(element('p', { class: 'shared-link-problem', role: 'alert' }, why));
     }), () => {}); // share.js not to be had (offline, never kept): the page as without the link
   } else if (reopen) {
     open();
