@@ -5,7 +5,7 @@
 // takes is said to be, with the download offered instead. Only edit-share
 // loads the compiler.
 import assert from 'node:assert/strict';
-import { desktop, openProgram, withBrowser, withContext } from './page-helpers.mjs';
+import { axeViolations, desktop, openProgram, withBrowser, withContext } from './page-helpers.mjs';
 import { hold } from './transcripts.mjs';
 import { compileAndRun, compilerReady, openWorkbench } from './edit-cases.mjs';
 import { textIn } from '../page/common/texts.js';
@@ -124,7 +124,8 @@ cases['share-kept-edits'] = () =>
 
 // Nothing changed, the page says so; a small change makes a short link,
 // copied, whose length the page gives; a change that packs past what a
-// chat takes is said to be long, with the download offered instead.
+// chat takes is said to be long, with the download offered instead; axe-core
+// finds nothing in the line that says so.
 cases['share-long'] = () =>
   withBrowser(async (context, url) => {
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
@@ -151,6 +152,7 @@ cases['share-long'] = () =>
     assert.ok(long.link.length > 2000, `the link is ${long.link.length} characters`);
     assert.equal(long.said, textIn('en', 'shareTooLong', long.link.length).concat(' ', textIn('en', 'downloadChanged')));
     assert.ok(await page.locator('.share-status .share-download').isVisible(), 'no download offered');
+    assert.deepEqual(await axeViolations(page), [], 'axe-core on the workbench with a link made');
   });
 
 // A link made in one browser, opened in another with nothing kept: the
