@@ -193,18 +193,60 @@ cases['edit-errors'] = () =>
         (found) => found.length);
       assert.equal(shownMarks, 0, `${other}: marked with anyof.cpp's error`);
     }
-    await page.click('.editor-files button:has-text("anyof.cpp")');
+    // The message's place takes the editor there from another file: its
+    // file shown, the cursor at the line and column, the code focused.
+    await page.click('.build-entries .build-place');
+    await page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
+    const cursor = await page.evaluate(() => {
+      const shown = document.querySelector('.workbench .editor-file:not([hidden])');
+      const { anchorNode, anchorOffset } = document.getSelection();
+      const line = (anchorNode?.nodeType === Node.ELEMENT_NODE ? anchorNode : anchorNode?.parentElement)?.closest('.cm-line');
+      const before = document.createRange();
+      if (line) before.setStart(line, 0);
+      if (line) before.setEnd(anchorNode, anchorOffset);
+      return {
+        file: document.querySelector('.editor-files button[aria-pressed="true"]').firstChild.textContent,
+        focused: shown.contains(document.activeElement),
+        line: [...shown.querySelectorAll('.cm-content > .cm-line')].indexOf(line) + 1,
+        column: line ? before.toString().length + 1 : null,
+      };
+    });
+    assert.deepEqual(cursor, { file: 'anyof.cpp', focused: true, line: at, column: 14 }, 'where the message\'s place took the cursor');
     // axe-core finds nothing with the editor open, an error marked in it
-    // and the compiler's messages under the sentence.
+    // and the compiler's messages explained under the sentence, the first
+    // with the compiler's own words unfolded.
+    await page.click('.build-entries > li summary');
     assert.deepEqual(await axeViolations(page), [], 'axe-core on the workbench with an error marked');
     // The build before runs on, where it was.
     const after = await page.evaluate(() => ({ waits: window.consoleRecord.waits, text: window.consoleRecord.text() }));
     assert.deepEqual(after, before, 'the failed build touched the run');
     assert.equal(await page.evaluate(() => window.consoleRecord.state), 'reading');
 
+    // Said again plainly, in the page's language, with its place; a screen
+    // reader hears it with the report's sentence (innerText: what the page
+    // renders in the language shown, not the other language's hidden words).
+    const plainly = {
+      en: [`setalgebra/anyof.cpp, line ${at}:`, 'unknownCount is used but never declared'],
+      bg: [`setalgebra/anyof.cpp, ред ${at}:`, 'unknownCount се използва, но не е декларирано'],
+    };
+    for (const lang of ['en', 'bg']) {
+      if (await page.evaluate(() => document.documentElement.lang) !== lang) await page.click('#language');
+      const { entry, heard } = await page.evaluate(() => ({
+        entry: document.querySelector('.build-entries > li').innerText,
+        heard: document.querySelector('.build-report [role="alert"]').innerText,
+      }));
+      for (const words of plainly[lang]) {
+        assert.ok(entry.includes(words), `${lang}: the message's entry lacks "${words}":\n${entry}`);
+        assert.ok(heard.includes(words), `${lang}: what a screen reader hears lacks "${words}":\n${heard}`);
+      }
+    }
+    await page.click('#language');
+
     await setFile(page, own, source.replace('int main() {', 'int missing(int);\nint main() {\n    missing(1);'));
     assert.equal(await compileAndRun(page), 'failed');
     assert.match(await page.textContent('.build-said'), /missing\(int\) is used but never defined/);
+    assert.equal(await page.getAttribute('.build-entries > li .build-explained', 'data-explained'), 'undefinedFunction',
+      'the link\'s message explained');
   });
 
 // An endless loop before anything is written leaves the page free (the

@@ -25,6 +25,7 @@ import { readKit } from '../page/workbench/compiler/kit.js';
 import { maxOutput } from '../page/run/launch/channel.js';
 import { runProgram } from '../page/run/launch/host.js';
 import { buildProgram } from '../page/workbench/compiler/toolchain.js';
+import { entriesOf, explain } from '../page/workbench/explain.js';
 
 // The compiler's 75 MB of wasm: V8's baseline compiler alone makes these few
 // compiles quicker (see site/workbench.mjs).
@@ -195,6 +196,69 @@ cases.diagnostics = async () => {
   assert.equal(missing.wasm, null, 'linked without the missing function');
   assert.deepEqual(missing.diagnostics.filter((d) => d.missing).map((d) => [d.missing, d.file]), [['tally(int)', own]],
     `the missing function named:\n${missing.log}`);
+};
+
+// Each row of the page's explanations, held against the compiler itself: a
+// small program that makes the beginner's mistake, the row its first
+// message takes and the names that row captures (a note's line, too). A
+// compiler that words a message otherwise fails here, not in a student's
+// page. A message the table does not know takes the general sentence.
+const mistakes = [
+  ['missingSemicolon', [], 'int main() {', '    int a = 1', '    return a;', '}'],
+  ['missingBrace', [1], 'int main() {', '    if (true) {', '        return 1;', '}'],
+  ['extraBrace', [], 'int main() {', '    return 1;', '}', '}'],
+  ['expectedToken', [')'], 'int main() {', '    int a = (1 + 2;', '    return a;', '}'],
+  ['withoutStd', ['cout'], 'int main() {', '    cout << 1;', '}'],
+  ['withoutStd', ['string'], 'int main() {', '    string word;', '}'],
+  ['notInStd', ['map'], 'int main() {', '    std::map<int, int> counts;', '}'],
+  ['misspelt', ['totl', 'total'], 'int main() {', '    int total = 1;', '    return totl;', '}'],
+  ['undeclared', ['tally'], 'int main() {', '    return tally;', '}'],
+  ['unknownType', ['Number'], 'int main() {', '    Number n = 1;', '}'],
+  ['expectedExpression', [], 'int main() {', '    int a = ;', '    return a;', '}'],
+  ['argumentCount', ['twice', 'single', '2'], 'int twice(int a) { return 2 * a; }', 'int main() { return twice(1, 2); }'],
+  ['argumentCount', ['pair', '2', '0'], 'int pair(int a, int b) { return a + b; }', 'int main() { return pair(); }'],
+  ['argumentCount', ['1', '2'],
+    'int twice(int a) { return 2 * a; }', 'int main() {', '    int (*f)(int) = twice;', '    return f(1, 2);', '}'],
+  ['noMatchingFunction', ['twice'],
+    'int twice(int a) { return 2 * a; }', 'int main() {', '    const char *word = "a";', '    return twice(word);', '}'],
+  ['assignConst', ['size'], 'int main() {', '    const int size = 3;', '    size = 4;', '    return size;', '}'],
+  ['assignArray', ['int[3]'], 'int main() {', '    int a[3] = {}, b[3] = {};', '    a = b;', '    return a[0];', '}'],
+  ['redefinition', ['count', 2], 'int main() {', '    int count = 1;', '    int count = 2;', '    return count;', '}'],
+  ['missingReturn', [], 'int sign(int a) {', '    if (a > 0) return 1;', '}', 'int main() { return sign(1); }'],
+  ['assignmentAsCondition', [], 'int main() {', '    int a = 1;', '    if (a = 2) return 1;', '    return 0;', '}'],
+  ['uninitialized', ['a'], 'int main() {', '    int a;', '    return a;', '}'],
+  ['uninitialized', ['a'],
+    'int pick(int b) {', '    int a;', '    if (b > 0) a = 1;', '    return a;', '}', 'int main() { return pick(1); }'],
+  ['arrayBounds', ['3', 'int[3]'], 'int main() {', '    int a[3] = {};', '    return a[3];', '}'],
+  ['signCompare', ['int', 'size_type'],
+    '#include <string>', 'int main() {', '    std::string s = "ab";', '    for (int i = 0; i < s.size(); ++i) {}', '}'],
+  ['unused', ['spare'], 'int main() {', '    int spare = 1;', '    return 0;', '}'],
+  ['unused', ['spare'], 'int main() {', '    int spare;', '    spare = 1;', '    return 0;', '}'],
+  ['losesPart', ['double', 'int', '3.5', '3'], 'int main() {', '    int a = 3.5;', '    return a;', '}'],
+  ['narrowing', ['double', 'int'], 'int main() {', '    double d = 3.5;', '    int a{d};', '    return a;', '}'],
+  ['undefinedFunction', ['tally(int)'], 'int tally(int count);', 'int main() { return tally(3); }'],
+  ['general', [], 'int main() {', '    return "a" * 2;', '}'],
+];
+
+cases.explanations = async () => {
+  const file = 'workbench/mistake.cpp';
+  const wrong = [];
+  for (const [id, names, ...lines] of mistakes) {
+    const built = await build([file], { [file]: [...lines, ''].join('\n') });
+    const [first] = entriesOf(built.diagnostics);
+    const what = `${lines.join(' ')}\n  ${built.log.split('\n').slice(0, 2).join('\n  ')}`;
+    if (!first) {
+      wrong.push(`no message for ${what}`);
+      continue;
+    }
+    const told = explain(first.diagnostic, first.notes);
+    const captured = told.names.filter((name) => name !== undefined);
+    if (told.id !== id || JSON.stringify(captured) !== JSON.stringify(names)) {
+      wrong.push(`${told.id} ${JSON.stringify(captured)}, not ${id} ${JSON.stringify(names)}, for ${what}`);
+    }
+    assert.ok(told.en && told.bg && !/undefined/.test(told.en + told.bg), `${what}: the sentences ${told.en} / ${told.bg}`);
+  }
+  assert.deepEqual(wrong, [], `the explanations taken:\n${wrong.join('\n')}`);
 };
 
 // A program of the tests' own, `lines` of workbench/NAME.cpp, built as the
