@@ -6,6 +6,7 @@
 // The cases are those of the modules below, "transcripts:PROGRAM" and
 // "phone-words:PROGRAM" for every program with transcripts; CMake makes a
 // CTest case of each long case listed, or of a group's cases together.
+import { cases as comparing } from './compare-cases.mjs';
 import { cases as compiler } from './compiler-cases.mjs';
 import { cases as dialogue, transcriptCases } from './dialogue-cases.mjs';
 import { cases as edits } from './edit-cases.mjs';
@@ -31,5 +32,5 @@ await runFromCommandLine({}, (programs) => [
   { group: 'share', cases: sharing },
   // The workbench's cases each load the compiler (seconds of a processor):
   // each is a CTest case of its own, so that they share the cores.
-  edits,
+  edits, comparing,
 ]);

@@ -75,6 +75,18 @@ const texts = {
     backToModel: 'Back to the model solution',
     downloadChanged: 'Download the changed files',
     closeEditor: 'Close the editor',
+    // The edited build's dialogue beside the model solution's (compare.js).
+    compareWithModel: 'Compare with the model solution',
+    compareRunning: 'Running the model solution with the same clock and the same answers\u2026',
+    compareYours: 'Your build',
+    compareModel: 'The model solution',
+    compareDiffers: 'differs: ',
+    compareSame: (lines) => `The same dialogue: all ${lines} lines are as the model solution\u2019s.`,
+    compareFirstDiffers: (line, yours, model, count) =>
+      `The first difference is on line ${line}: your build wrote ${yours === null ? 'nothing more' : `\u201c${yours}\u201d`}, ` +
+      `the model solution ${model === null ? 'nothing more' : `\u201c${model}\u201d`}. ` +
+      `${count} ${count === 1 ? 'line differs' : 'lines differ'} in all, each marked \u2260.`,
+    compareFailed: 'The model solution could not be started here: its program could not be downloaded.',
     // A link that carries the changed files (share.js), and what opening one
     // says.
     shareLink: 'Copy a link to this code',
@@ -229,6 +241,17 @@ const texts = {
     backToModel: 'Обратно към образцовото решение',
     downloadChanged: 'Изтегли променените файлове',
     closeEditor: 'Затвори редактора',
+    compareWithModel: 'Сравни с образцовото решение',
+    compareRunning: 'Образцовото решение се пуска със същия часовник и същите отговори\u2026',
+    compareYours: 'Вашата програма',
+    compareModel: 'Образцовото решение',
+    compareDiffers: 'различен: ',
+    compareSame: (lines) => `Същият диалог: всичките ${lines} реда са като тези на образцовото решение.`,
+    compareFirstDiffers: (line, yours, model, count) =>
+      `Първата разлика е на ред ${line}: вашата програма е написала ${yours === null ? 'нищо повече' : `\u201e${yours}\u201c`}, ` +
+      `образцовото решение ${model === null ? 'нищо повече' : `\u201e${model}\u201c`}. ` +
+      `Различни са ${count} ${count === 1 ? 'ред' : 'реда'}, всеки отбелязан с \u2260.`,
+    compareFailed: 'Образцовото решение не можа да се пусне тук: програмата му не можа да се изтегли.',
     shareLink: 'Копирай връзка към този код',
     shareAddress: 'Връзката към този код',
     shareNothing: 'Още нищо не е променено: връзката към кода е самата страница на програмата.',

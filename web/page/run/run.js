@@ -29,7 +29,9 @@ export function followWaitingPlace(run, listener) {
 }
 
 // `draw`: the second the address gives the program's clock, or null.
-export function createRun(name, { draw = null } = {}) {
+// `recorded`: whether the tests' record (record.js) shows this run; a run
+// kept out of sight (the workbench's comparison) is not the page's.
+export function createRun(name, { draw = null, recorded = true } = {}) {
   const transcript = createTranscript();
   const events = eventStream();
   const model = builtLauncher(name);
@@ -137,6 +139,6 @@ export function createRun(name, { draw = null } = {}) {
       events.clear();
     },
   };
-  showRun(run);
+  if (recorded) showRun(run);
   return run;
 }

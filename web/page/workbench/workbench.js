@@ -25,6 +25,7 @@ import { compilerPanel } from './compiler/compiler-panel.js';
 import { buildProgram, warmUp } from './compiler/compiler.js';
 import { compiledLauncher } from '../run/launch/compiled.js';
 import { buildReport } from './build-report.js';
+import { compareWithModel } from './compare.js';
 import { addStyle } from './style.js';
 
 function button(key, attributes = {}) {
@@ -110,6 +111,7 @@ export function openWorkbench(program, section, { run, runBuild }, { closed = ()
     download: button('downloadChanged'),
     close: button('closeEditor'),
     report: buildReport({ goTo: editor.goTo }),
+    compare: compareWithModel(name, run),
     note: link && linkNote(apart, {
       keep: () => {
         apart = false;
@@ -144,8 +146,8 @@ export function openWorkbench(program, section, { run, runBuild }, { closed = ()
   });
   const box = element('div', { class: 'workbench' }, parts.note ?? '',
     element('p', { class: 'controls workbench-bar' },
-      parts.run, ' ', parts.back, ' ', parts.download, ' ', share.button, ' ', parts.close),
-    share.element, compiler.element, parts.report.element, editor.element);
+      parts.run, ' ', parts.compare.button, ' ', parts.back, ' ', parts.download, ' ', share.button, ' ', parts.close),
+    share.element, compiler.element, parts.report.element, parts.compare.element, editor.element);
   section.classList.add('editing');
   section.querySelector('h2').after(box);
 
@@ -186,6 +188,7 @@ export function openWorkbench(program, section, { run, runBuild }, { closed = ()
 
   const close = () => {
     stopMarking();
+    parts.compare.close();
     compiler.close();
     editor.destroy();
     box.remove();
