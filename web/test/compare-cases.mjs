@@ -4,7 +4,7 @@
 // sentence. Each case loads the compiler once and builds its edits in turn.
 import assert from 'node:assert/strict';
 import { axeViolations, desktop, openProgram, phone, withBrowser } from './page-helpers.mjs';
-import { hold } from './transcripts.mjs';
+import { hold, scriptedClock } from './transcripts.mjs';
 import { compileAndRun, openWorkbench } from './edit-cases.mjs';
 import { textIn } from '../page/common/texts.js';
 
@@ -66,8 +66,8 @@ const prompt = ' Pri operaciq obedinenie elementite sa:';
 const reworded = ' Pri obedinenieto elementite sa:';
 const passes = '15\ny\n7\nn\n';
 
-// anyof with no draw in the address (the clock's first reading gives the
-// hidden run's second): a prompt reworded is marked on exactly its lines, on
+// anyof with no draw in the address (the edited run's first clock reading
+// gives the hidden run's second, however late it compares): a prompt reworded is marked on exactly its lines, on
 // each side, with the first said; axe-core finds nothing in the comparison on
 // a desktop or on a phone's narrow screen, where the two stand one under the
 // other. The hidden run is never the one the page's record shows. Then a
@@ -78,6 +78,9 @@ cases['edit-compare'] = () =>
     await openWorkbench(page);
     await editFile(page, own, (text) => text.replace(prompt, reworded));
     await buildAndHold(page, passes);
+    // An hour on: the model draws as the edited run did only from the
+    // second that run read, not from the clock's second now.
+    await context.clock.setFixedTime(new Date(scriptedClock.getTime() + 3600 * 1000));
     const { said, sides: [yours, model] } = await compare(page);
     assert.equal(await page.evaluate(() => window.consoleRecord.build), 'edited', 'the record shows the hidden run');
     assert.equal(yours.length, model.length, 'the two dialogues\' lengths');
