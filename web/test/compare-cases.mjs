@@ -54,6 +54,9 @@ function assertSame({ said, sides: [yours, model] }, what) {
   assert.equal(said, textIn('en', 'compareSame', yours.length), what);
 }
 
+// The indices of a side's marked lines.
+const marked = (side) => side.flatMap((line, i) => (line.marked ? [i] : []));
+
 // The two sides stand side by side on a desktop, one under the other on a
 // phone's narrow screen.
 async function sidesStacked(page) {
@@ -84,7 +87,6 @@ cases['edit-compare'] = () =>
     const { said, sides: [yours, model] } = await compare(page);
     assert.equal(await page.evaluate(() => window.consoleRecord.build), 'edited', 'the record shows the hidden run');
     assert.equal(yours.length, model.length, 'the two dialogues\' lengths');
-    const marked = (side) => side.flatMap((line, i) => (line.marked ? [i] : []));
     const holding = (side, words) => side.flatMap((line, i) => (line.text.includes(words) ? [i] : []));
     assert.deepEqual(marked(yours), holding(yours, reworded), 'the edited side\'s marked lines');
     assert.deepEqual(marked(model), holding(model, prompt), 'the model\'s marked lines');
@@ -103,6 +105,22 @@ cases['edit-compare'] = () =>
     await editFile(page, own, (text) => text.replace('// The union:', '// The union of the two:'));
     await buildAndHold(page, passes);
     assertSame(await compare(page), 'a comment changed');
+
+    // A build that ends after its first pass, given that pass's answer
+    // alone: the model, which asks for more, is shown as far as it went,
+    // its prompt for the next answer its last line, and only its lines past
+    // the edited run's end are marked.
+    await editFile(page, own, (text) => text.replace('#include <iostream>', '#include <cstdlib>\n#include <iostream>')
+      .replace('" elementa\\n";', '" elementa\\n";\n    std::exit(0);'));
+    await buildAndHold(page, '15\n');
+    const shorter = await compare(page);
+    const [ended, asked] = shorter.sides;
+    assert.deepEqual(marked(ended), [], 'the edited side\'s lines marked');
+    assert.deepEqual(ended.map((line) => line.text), asked.slice(0, ended.length).map((line) => line.text), 'the pass both made');
+    assert.deepEqual(marked(asked), asked.slice(ended.length).map((_, i) => ended.length + i), 'the model\'s lines past the end');
+    assert.equal(asked.at(-1).text, ' She wywevdate li drugi danni <y/n>: ', 'the model\'s last line');
+    assert.equal(shorter.said, textIn('en', 'compareFirstDiffers', ended.length + 1, null, asked[ended.length].text,
+      asked.length - ended.length));
   });
 
 // lottoplay at a draw, with a series of two, then one: each series is seeded

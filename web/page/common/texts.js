@@ -4,6 +4,14 @@
 // What the programs write is theirs and never passes through this table.
 export const languages = ['en', 'bg'];
 
+// A line of a program's dialogue, quoted, in a sentence: one there is none
+// of, and one of spaces alone, which quotes would leave unheard, said in
+// words.
+const lineSaid = (line, { none, empty, open, close }) =>
+  line === null ? none : line.trim() === '' ? empty : `${open}${line}${close}`;
+const lineEn = { none: 'nothing more', empty: 'an empty line', open: '\u201c', close: '\u201d' };
+const lineBg = { none: 'нищо повече', empty: 'празен ред', open: '\u201e', close: '\u201c' };
+
 const texts = {
   en: {
     siteTitle: 'Sets and arrays: ten console exercises',
@@ -83,9 +91,9 @@ const texts = {
     compareDiffers: 'differs: ',
     compareSame: (lines) => `The same dialogue: all ${lines} lines are as the model solution\u2019s.`,
     compareFirstDiffers: (line, yours, model, count) =>
-      `The first difference is on line ${line}: your build wrote ${yours === null ? 'nothing more' : `\u201c${yours}\u201d`}, ` +
-      `the model solution ${model === null ? 'nothing more' : `\u201c${model}\u201d`}. ` +
-      `${count} ${count === 1 ? 'line differs' : 'lines differ'} in all, each marked \u2260.`,
+      `The first difference is on line ${line}: your build wrote ${lineSaid(yours, lineEn)}, ` +
+      `the model solution ${lineSaid(model, lineEn)}. ` +
+      `${count === 1 ? 'That line alone differs' : `${count} lines differ in all`}, marked \u2260.`,
     compareFailed: 'The model solution could not be started here: its program could not be downloaded.',
     // A link that carries the changed files (share.js), and what opening one
     // says.
@@ -248,9 +256,9 @@ const texts = {
     compareDiffers: 'различен: ',
     compareSame: (lines) => `Същият диалог: всичките ${lines} реда са като тези на образцовото решение.`,
     compareFirstDiffers: (line, yours, model, count) =>
-      `Първата разлика е на ред ${line}: вашата програма е написала ${yours === null ? 'нищо повече' : `\u201e${yours}\u201c`}, ` +
-      `образцовото решение ${model === null ? 'нищо повече' : `\u201e${model}\u201c`}. ` +
-      `Различни са ${count} ${count === 1 ? 'ред' : 'реда'}, всеки отбелязан с \u2260.`,
+      `Първата разлика е на ред ${line}: вашата програма е написала ${lineSaid(yours, lineBg)}, ` +
+      `образцовото решение ${lineSaid(model, lineBg)}. ` +
+      (count === 1 ? 'Само този ред е различен, отбелязан с \u2260.' : `Различни са ${count} реда, отбелязани с \u2260.`),
     compareFailed: 'Образцовото решение не можа да се пусне тук: програмата му не можа да се изтегли.',
     shareLink: 'Копирай връзка към този код',
     shareAddress: 'Връзката към този код',
