@@ -121,7 +121,7 @@ const linesOf = (dialogue) => {
 
 // Both dialogues' lines, each with whether it differs from the other's line
 // at the same place (a line the other has not got differs).
-export function compareLines(yours, model) {
+function compareLines(yours, model) {
   const a = linesOf(yours);
   const b = linesOf(model);
   const differs = Array.from({ length: Math.max(a.length, b.length) }, (_, i) => a[i] !== b[i]);
