@@ -126,7 +126,8 @@ cases['edit-compare'] = () =>
 // lottoplay at a draw, with a series of two, then one: each series is seeded
 // from the clock after the one before's timed waits, so the hidden run
 // matches only with the clock moved by its waits as the edited run's was,
-// and only with each pause given its key.
+// and only with each pause given its key. A comment changed compares as the
+// same dialogue; the menu's prompt reworded marks exactly its lines.
 cases['edit-compare-lottoplay'] = () =>
   withBrowser(async (context, url) => {
     const page = await openProgram(context, url, 'lottoplay', '#lottoplay&draw=1765000000');
@@ -137,4 +138,17 @@ cases['edit-compare-lottoplay'] = () =>
     assertSame(compared, 'lottoplay, a comment changed');
     const numbers = compared.sides[1].filter((line) => line.text.includes('\u0427\u0438\u0441\u043b\u043e ['));
     assert.ok(numbers.length >= 2, `the model's two series: ${JSON.stringify(compared.sides[1])}`);
+
+    // The menu's prompt reworded: exactly the lines that hold it differ, on
+    // each side, through both series and their waits.
+    const choice = '\u0412\u0430\u0448\u0438\u044f\u0442 \u0438\u0437\u0431\u043e\u0440: ';
+    const reworded = '\u0418\u0437\u0431\u0435\u0440\u0435\u0442\u0435: ';
+    await editFile(page, 'lottoplay/lottoplay.cpp', (text) => text.replace(choice, reworded));
+    await buildAndHold(page, '1\n2\n1\n1\n4\n');
+    const { sides: [yours, model] } = await compare(page);
+    const holding = (side, words) => side.flatMap((line, i) => (line.text.includes(words) ? [i] : []));
+    assert.ok(holding(yours, reworded).length >= 4, `the menu asked at least four times: ${JSON.stringify(yours)}`);
+    assert.deepEqual(marked(yours), holding(yours, reworded), 'the edited side\'s marked lines');
+    assert.deepEqual(marked(model), holding(model, choice), 'the model\'s marked lines');
+    assert.equal(yours.length, model.length, 'the two dialogues\' lengths');
   });
