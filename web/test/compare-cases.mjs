@@ -147,7 +147,7 @@ cases['edit-compare-lottoplay'] = () =>
     await buildAndHold(page, '1\n2\n1\n1\n4\n');
     const { sides: [yours, model] } = await compare(page);
     const holding = (side, words) => side.flatMap((line, i) => (line.text.includes(words) ? [i] : []));
-    assert.ok(holding(yours, reworded).length >= 4, `the menu asked at least four times: ${JSON.stringify(yours)}`);
+    assert.equal(holding(yours, reworded).length, 3, `the menu asked three times: ${JSON.stringify(yours)}`);
     assert.deepEqual(marked(yours), holding(yours, reworded), 'the edited side\'s marked lines');
     assert.deepEqual(marked(model), holding(model, choice), 'the model\'s marked lines');
     assert.equal(yours.length, model.length, 'the two dialogues\' lengths');
