@@ -9,8 +9,9 @@
 // The imports' own names stand apart from the program's (a student may well
 // write a function called write or sleep).
 extern "C" {
-#define PAGE_CALL(returns, name, parameters, arguments, waits) \
-    __attribute__((import_module("webconsole"), import_name(#name))) returns webconsole_##name parameters;
+#define PAGE_CALL(returns, name, parameters, arguments, waits)       \
+    __attribute__((import_module("webconsole"), import_name(#name))) \
+    returns webconsole_##name parameters;
 #include "page_calls.h"
 }
 

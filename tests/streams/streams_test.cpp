@@ -23,7 +23,8 @@ namespace {
 // `almostFull`: a file on a disk with room for `Room::bytes` more bytes only.
 enum class Output { devNull, full, closed, closedPipe, almostFull };
 // `keptOpen`: typed text and then nothing more, the pipe left open as a
-// keyboard is: the input ends only when the program has ended or 5 s have passed.
+// keyboard is: the input ends only once the program has said something on
+// standard error, or after a minute (a program that waits for input instead).
 enum class Input { text, keptOpen, directory };
 
 struct Ended {
@@ -31,6 +32,9 @@ struct Ended {
     int signal = 0;
     std::string errors;  // what it wrote on standard error
     double seconds = 0;
+    // With input kept open: it said what went wrong while its input was still
+    // open, so it did not wait for input first.
+    bool saidWithInputOpen = false;
 };
 
 std::string readAll(int fd) {
@@ -97,11 +101,12 @@ Ended run(const std::string& name, Input input, const std::string& typed, Output
     // its input then has no reader, which must not end the test by SIGPIPE.
     ::signal(SIGPIPE, SIG_IGN);
     if (::write(in[1], typed.data(), typed.size()) < 0 && errno != EPIPE) std::perror("write");
+    bool said = false;
     if (input == Input::keptOpen) {
         struct pollfd ended {};
         ended.fd = err[0];
         ended.events = POLLIN;
-        ::poll(&ended, 1, 5000);
+        said = ::poll(&ended, 1, 60000) > 0;
     }
     ::close(in[1]);
     if (fileFd >= 0) {
@@ -109,6 +114,7 @@ Ended run(const std::string& name, Input input, const std::string& typed, Output
         ::unlink(file);
     }
     Ended ended;
+    ended.saidWithInputOpen = said;
     ended.errors = readAll(err[0]);
     ::close(err[0]);
     int status = 0;
@@ -154,7 +160,12 @@ TEST(Streams, AFailedWriteOrReadIsSaidAndEndsTheProgramAtOnce) {
         Ended ended = run(c.program, c.input, c.typed, c.output);
         EXPECT_EQ(ended.status, 1);
         EXPECT_EQ(ended.errors, c.said);
-        EXPECT_LT(ended.seconds, 3.0);
+        if (c.input == Input::keptOpen) {
+            EXPECT_TRUE(ended.saidWithInputOpen);
+        }
+        // Below spanfind's closing wait of 10 s and lottoplay's 50 s of waits
+        // between numbers, and well above a run on a busy processor.
+        EXPECT_LT(ended.seconds, 8.0);
     }
 }
 
@@ -175,7 +186,7 @@ TEST(Streams, AFailedWriteAtAWordPromptEndsTheProgramBeforeItWaits) {
     Ended ended = run("wordpairs", Input::keptOpen, "2\n", Output::almostFull, room);
     EXPECT_EQ(ended.status, 1);
     EXPECT_EQ(ended.errors, "wordpairs: cannot write the output: File too large\n");
-    EXPECT_LT(ended.seconds, 3.0);
+    EXPECT_TRUE(ended.saidWithInputOpen);
 }
 
 TEST(Streams, TheEndOfInputIsStillAnOrderlyEnd) {
