@@ -42,9 +42,9 @@ export function answer(shared, value) {
   Atomics.notify(views.control, 0);
 }
 
-// The worker's side: the answer, once woken, as the session gave it. `value`
-// says which kind of answer the call has (console-calls.js): the bytes of a
-// buffer, or a number.
+// The worker's side: the answer, once woken, as the session gave it. `bytes`
+// or `number` says which kind of answer the call has (console-calls.js): the
+// bytes of a buffer, or a number.
 export function answerOf(views, { bytes = false, number = false }) {
   const length = Atomics.load(views.control, 1);
   if (bytes) return length < 0 ? null : views.bytes.slice(0, length);

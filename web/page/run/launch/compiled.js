@@ -33,7 +33,6 @@ export function compiledLauncher(wasm) {
     const shared = createShared();
     let started = false;
     const handle = {
-      worker,
       release() {
         worker.terminate();
       },

@@ -64,12 +64,10 @@ function workerConsole(name, shared) {
       output.flush();
       // A line's bytes must fit the shared answer.
       const sent = args.map((value, i) => (kinds[i] === Kind.buffer ? Math.min(value, views.bytes.length) : value));
-      if (!answered(call)) {
-        postMessage({ op: Op.call, name: call.name, args: sent });
-        return undefined;
-      }
-      Atomics.store(views.control, 0, 0);
+      const waits = answered(call);
+      if (waits) Atomics.store(views.control, 0, 0);
       postMessage({ op: Op.call, name: call.name, args: sent });
+      if (!waits) return undefined;
       Atomics.wait(views.control, 0, 0);
       return answerOf(views, kind);
     };
